@@ -1,0 +1,7 @@
+#pragma once
+// Runs the game: loads the content and the game scene, drives the frame loop (headless
+// here), and writes the run report.
+
+#include "app/options.h"
+
+int runGame(const Options& options);

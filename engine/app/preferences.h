@@ -1,0 +1,36 @@
+#pragma once
+// Stored preferences: string keys holding an integer or a string, kept in prefs.json in the
+// persistent data folder. Every change is written at once with a crash-safe write, so a
+// crash never loses or half-writes the store. A damaged file is logged and read as empty.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Preferences {
+ public:
+  // The store the static accessors of the game use (Application::preferences()).
+  explicit Preferences(std::filesystem::path file = {});
+
+  bool hasKey(const std::string& key) const;
+  int getInt(const std::string& key, int fallback = 0) const;
+  std::string getString(const std::string& key, const std::string& fallback = "") const;
+  void setInt(const std::string& key, int value);
+  void setString(const std::string& key, const std::string& value);
+  void deleteKey(const std::string& key);
+  void deleteAll();
+  // Writes the store now (changes are already written; kept for callers that ask).
+  void save();
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void load();
+  std::filesystem::path file_;  // empty: kept in memory only
+  std::map<std::string, std::variant<int, std::string>> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/core/reflection.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+struct Registry {
+  std::map<std::type_index, std::unique_ptr<TypeInfo>> byType;
+  std::unordered_map<std::string, TypeInfo*> byName;
+  struct EnumEntry {
+    std::string name;
+    std::vector<std::pair<std::string, long long>> values;
+  };
+  std::map<std::type_index, EnumEntry> enums;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+const TypeInfo* Object::typeInfo() const { return TypeRegistry::find(std::type_index(typeid(*this))); }
+
+TypeInfo& TypeRegistry::add(std::string name, std::type_index type) {
+  auto& r = registry();
+  auto& slot = r.byType[type];
+  if (!slot) slot = std::make_unique<TypeInfo>();
+  slot->name = name;
+  slot->type = type;
+  r.byName[std::move(name)] = slot.get();
+  return *slot;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) {
+  auto& r = registry();
+  auto it = r.byName.find(std::string(name));
+  return it == r.byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) {
+  auto& r = registry();
+  auto it = r.byType.find(type);
+  return it == r.byType.end() ? nullptr : it->second.get();
+}
+
+void TypeRegistry::registerEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, long long>> values) {
+  registry().enums[type] = {std::move(name), std::move(values)};
+}
+
+const std::vector<std::pair<std::string, long long>>* TypeRegistry::enumValues(std::type_index type) {
+  auto& e = registry().enums;
+  auto it = e.find(type);
+  return it == e.end() ? nullptr : &it->second.values;
+}
+
+std::string TypeRegistry::enumName(std::type_index type) {
+  auto& e = registry().enums;
+  auto it = e.find(type);
+  return it == e.end() ? std::string("enumeration") : it->second.name;
+}
+
+const TypeInfo* TypeInfo::base() const {
+  if (baseType == std::type_index(typeid(void))) return nullptr;
+  return TypeRegistry::find(baseType);
+}
+
+bool TypeInfo::isA(const TypeInfo* other) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    if (t == other) return true;
+  return false;
+}
+
+const FieldInfo* TypeInfo::findField(std::string_view fieldName) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    for (const FieldInfo& f : t->fields)
+      if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::findOperation(std::string_view opName) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    for (const OperationInfo& o : t->operations)
+      if (o.name == opName) return &o;
+  return nullptr;
+}
+
+void TypeInfo::forEachField(const std::function<void(const FieldInfo&)>& fn) const {
+  if (const TypeInfo* b = base()) b->forEachField(fn);
+  for (const FieldInfo& f : fields) fn(f);
+}
+
+// ---- errors -----------------------------------------------------------------------------
+
+std::string LoadContext::pathText() const {
+  std::string text;
+  for (const std::string& segment : path) {
+    if (!text.empty() && segment.front() != '[') text += '.';
+    text += segment;
+  }
+  return text.empty() ? std::string("(top)") : text;
+}
+
+void LoadContext::fail(std::string_view reason) const {
+  throw ContentError(file + ": " + pathText() + ": " + std::string(reason));
+}
+
+namespace detail {
+
+void failKind(const LoadContext& ctx, std::string_view expected, const Json& got) {
+  std::string shown = got.dump();
+  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+  ctx.fail("expected " + std::string(expected) + ", got " + shown);
+}
+
+std::string describeObject(const Object* o) {
+  const TypeInfo* t = o->typeInfo();
+  return "'" + o->name() + "' (" + (t ? t->name : std::string("unregistered type")) + ")";
+}
+
+void readAuthoredCalls(std::vector<AuthoredCall>& out, const Json& value, LoadContext& ctx) {
+  if (!value.is_array()) failKind(ctx, "an array of listeners", value);
+  out.clear();
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    LoadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+    const Json& entry = value[i];
+    if (!entry.is_object() || !entry.contains("target") || !entry.contains("call") || !entry["target"].is_string() ||
+        !entry["call"].is_string())
+      failKind(ctx, "a listener {\"target\": reference, \"call\": operation}", entry);
+    for (auto& [key, _] : entry.items())
+      if (key != "target" && key != "call" && key != "arg") ctx.fail("unknown listener key '" + key + "'");
+    Object* target = ctx.resolve(entry["target"].get<std::string>());
+    const std::string op = entry["call"].get<std::string>();
+    const OperationInfo* operation = nullptr;
+    // A reference to an object may name an operation of any of its components.
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+      for (auto& c : go->components()) {
+        const TypeInfo* t = c->typeInfo();
+        if (t && (operation = t->findOperation(op))) {
+          target = c.get();
+          break;
+        }
+      }
+      if (!operation)
+        if (const TypeInfo* t = go->typeInfo()) operation = t->findOperation(op);
+    } else if (const TypeInfo* t = target->typeInfo()) {
+      operation = t->findOperation(op);
+    }
+    if (!operation) ctx.fail("no operation '" + op + "' on " + describeObject(target));
+    AuthoredCall call{Ref<Object>(target), operation, {}};
+    if (entry.contains("arg")) {
+      const Json& a = entry["arg"];
+      if (a.is_boolean())
+        call.argument = a.get<bool>();
+      else if (a.is_number_integer())
+        call.argument = a.get<long long>();
+      else if (a.is_number())
+        call.argument = a.get<double>();
+      else if (a.is_string())
+        call.argument = a.get<std::string>();
+      else
+        failKind(ctx, "a boolean, number or string argument", a);
+    }
+    out.push_back(std::move(call));
+  }
+}
+
+}  // namespace detail
+
+void invokeAuthoredCall(const AuthoredCall& call, const AuthoredArg& eventArgument) {
+  Object* target = call.target.get();
+  if (!target || !call.operation) return;
+  const bool constant = !std::holds_alternative<std::monostate>(call.argument);
+  call.operation->call(target, constant ? call.argument : eventArgument);
+}
+
+// ---- records and objects ----------------------------------------------------------------
+
+void readRecord(const TypeInfo& type, void* instance, const Json& value, LoadContext& ctx) {
+  if (!value.is_object()) detail::failKind(ctx, "an object (" + type.name + ")", value);
+  for (auto& [key, fieldValue] : value.items()) {
+    const FieldInfo* field = type.findField(key);
+    LoadContext::Scope scope(ctx, key);
+    if (!field) ctx.fail("unknown field of " + type.name);
+    field->codec->read(field->address(instance), fieldValue, ctx);
+  }
+}
+
+Json writeRecord(const TypeInfo& type, const void* instance) {
+  Json out = Json::object();
+  type.forEachField([&](const FieldInfo& f) { out[f.name] = f.codec->write(f.address(const_cast<void*>(instance))); });
+  return out;
+}
+
+void copyRecord(const TypeInfo& type, void* dst, const void* src, const CloneContext& ctx) {
+  type.forEachField([&](const FieldInfo& f) { f.codec->copy(f.address(dst), f.address(const_cast<void*>(src)), ctx); });
+}
+
+void readObjectFields(Object* object, const Json& value, LoadContext& ctx, const std::vector<std::string_view>& reserved) {
+  const TypeInfo* type = object->typeInfo();
+  for (auto& [key, fieldValue] : value.items()) {
+    if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+    LoadContext::Scope scope(ctx, key);
+    const FieldInfo* field = type ? type->findField(key) : nullptr;
+    if (!field) ctx.fail("unknown field of " + (type ? type->name : std::string("an unregistered type")));
+    field->codec->read(field->address(TypeRegistry::instancePointer(object)), fieldValue, ctx);
+  }
+}
+
+void copyObjectFields(Object* dst, const Object* src, const CloneContext& ctx) {
+  const TypeInfo* type = src->typeInfo();
+  if (!type) return;
+  type->forEachField([&](const FieldInfo& f) {
+    f.codec->copy(f.address(TypeRegistry::instancePointer(dst)),
+                  f.address(TypeRegistry::instancePointer(const_cast<Object*>(src))), ctx);
+  });
+}
+
+}  // namespace engine

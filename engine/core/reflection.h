@@ -1,0 +1,228 @@
+#pragma once
+// Reflection: every component type, asset type and plain record registers its fields (and
+// its named operations) once, in its own .cpp, next to its declaration:
+//
+//   namespace {
+//   const engine::Reflect<Player, CoreBehaviour> reflectPlayer{"Player", [](auto& r) {
+//     r.field("speed", &Player::speed)
+//      .field("weapons", &Player::weapons)
+//      .operation("Go", &Player::Go);
+//   }};
+//   }
+//
+// The registry serves three uses: loading content from JSON (content.h), cloning a
+// template (instantiate.h), and binding authored event listeners (event.h).
+//
+// Supported field types: bool, integers, float, double, std::string, glm vec2/3/4 and
+// quat, registered enums (reflectEnum), Ref<T> to any object, std::vector of any supported
+// type, Event<...> (authored listeners), and any registered record type (by value).
+// Fields that are not registered are not loaded and not copied by cloning: they start
+// from the type's constructor in every copy, as runtime state should.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+class ContentLibrary;
+class GameObject;
+class Component;
+
+// Broken content: the message names the file, the field path and the reason.
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The loader's position, for references and error messages.
+class LoadContext {
+ public:
+  LoadContext(ContentLibrary* library, std::string file) : library(library), file(std::move(file)) {}
+
+  [[noreturn]] void fail(std::string_view reason) const;
+  std::string pathText() const;
+  // "#id" (inside this file), "dir/file.json" (the file's main object), "dir/file.json#id",
+  // or the name of a built-in asset. Throws ContentError when it does not resolve.
+  Object* resolve(std::string_view reference) const;
+
+  struct Scope {
+    Scope(LoadContext& c, std::string segment) : ctx(c) { ctx.path.push_back(std::move(segment)); }
+    ~Scope() { ctx.path.pop_back(); }
+    LoadContext& ctx;
+  };
+
+  ContentLibrary* library;
+  std::string file;
+  std::vector<std::string> path;
+  std::unordered_map<std::string, Object*>* ids = nullptr;
+};
+
+// Maps originals to copies while cloning; references outside the copied set stay as they are.
+class CloneContext {
+ public:
+  Object* remap(Object* original) const {
+    auto it = map.find(original);
+    return it == map.end() ? original : it->second;
+  }
+  std::unordered_map<const Object*, Object*> map;
+};
+
+struct FieldCodec {
+  virtual ~FieldCodec() = default;
+  virtual void read(void* field, const Json& value, LoadContext& ctx) const = 0;
+  virtual Json write(const void* field) const = 0;
+  virtual void copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
+};
+
+struct FieldInfo {
+  std::string name;
+  const FieldCodec* codec;
+  std::function<void*(void*)> address;  // instance pointer (Object* for objects) -> field
+};
+
+struct OperationInfo {
+  std::string name;
+  std::function<void(Object*, const AuthoredArg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type{typeid(void)};
+  std::type_index baseType{typeid(void)};
+  bool isObject = false;
+  std::function<std::unique_ptr<Object>()> create;  // empty for abstract or non-object types
+  std::vector<FieldInfo> fields;                    // own fields, in declaration order
+  std::vector<OperationInfo> operations;
+
+  const TypeInfo* base() const;
+  bool isA(const TypeInfo* other) const;
+  const FieldInfo* findField(std::string_view name) const;
+  const OperationInfo* findOperation(std::string_view name) const;
+  // Base fields first, then own fields.
+  void forEachField(const std::function<void(const FieldInfo&)>& fn) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeInfo& add(std::string name, std::type_index type);
+  static const TypeInfo* find(std::string_view name);
+  static const TypeInfo* find(std::type_index type);
+  template <typename T>
+  static const TypeInfo* of() {
+    return find(std::type_index(typeid(T)));
+  }
+  // Instance pointer convention for fields: objects pass their Object*.
+  static void* instancePointer(Object* o) { return static_cast<void*>(o); }
+
+  static void registerEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, long long>> values);
+  static const std::vector<std::pair<std::string, long long>>* enumValues(std::type_index type);
+  static std::string enumName(std::type_index type);
+};
+
+// Reads a whole record (fields of its type) from a JSON object; throws on unknown fields.
+void readRecord(const TypeInfo& type, void* instance, const Json& value, LoadContext& ctx);
+Json writeRecord(const TypeInfo& type, const void* instance);
+void copyRecord(const TypeInfo& type, void* dst, const void* src, const CloneContext& ctx);
+// Same for the registered fields of an object, keyed by name, skipping reserved keys.
+void readObjectFields(Object* object, const Json& value, LoadContext& ctx, const std::vector<std::string_view>& reserved);
+void copyObjectFields(Object* dst, const Object* src, const CloneContext& ctx);
+
+// Resolves a reference for a Ref<T> field (component of a referenced object, object of a
+// referenced component, ...). Defined in codecs.h.
+template <typename T>
+T* coerceReference(Object* object, const LoadContext& ctx);
+
+template <typename T>
+const FieldCodec* codecFor();
+
+template <typename... Args>
+AuthoredArg authoredArgFor(const AuthoredArg& a);
+
+template <typename T, typename Base = void>
+class Reflect {
+ public:
+  template <typename Fn>
+  Reflect(std::string name, Fn&& body) : info_(TypeRegistry::add(std::move(name), typeid(T))) {
+    if constexpr (!std::is_void_v<Base>) info_.baseType = typeid(Base);
+    if constexpr (std::is_base_of_v<Object, T>) {
+      info_.isObject = true;
+      if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info_.create = [] { return std::unique_ptr<Object>(new T()); };
+    }
+    body(*this);
+  }
+
+  template <typename M, typename Owner>
+  Reflect& field(std::string name, M Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
+    info_.fields.push_back({std::move(name), codecFor<M>(), [member](void* instance) -> void* {
+                              return static_cast<void*>(&(cast(instance)->*member));
+                            }});
+    return *this;
+  }
+
+  template <typename Owner>
+  Reflect& operation(std::string name, void (Owner::*fn)()) {
+    info_.operations.push_back({std::move(name), [fn](Object* o, const AuthoredArg&) { (static_cast<T*>(o)->*fn)(); }});
+    return *this;
+  }
+  template <typename Owner, typename A>
+  Reflect& operation(std::string name, void (Owner::*fn)(A)) {
+    info_.operations.push_back({std::move(name), [fn](Object* o, const AuthoredArg& a) {
+                                  (static_cast<T*>(o)->*fn)(fromAuthored<std::decay_t<A>>(a));
+                                }});
+    return *this;
+  }
+
+ private:
+  static T* cast(void* instance) {
+    if constexpr (std::is_base_of_v<Object, T>)
+      return static_cast<T*>(static_cast<Object*>(instance));
+    else
+      return static_cast<T*>(instance);
+  }
+  template <typename A>
+  static A fromAuthored(const AuthoredArg& a) {
+    return std::visit(
+        [](const auto& v) -> A {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::monostate>)
+            return A{};
+          else if constexpr (std::is_same_v<V, std::string>) {
+            if constexpr (std::is_constructible_v<A, std::string>)
+              return A(v);
+            else
+              return A{};
+          } else if constexpr (std::is_arithmetic_v<A> || std::is_enum_v<A>)
+            return static_cast<A>(v);
+          else
+            return A{};
+        },
+        a);
+  }
+  TypeInfo& info_;
+};
+
+template <typename E>
+void reflectEnum(std::string name, std::vector<std::pair<std::string, E>> values) {
+  std::vector<std::pair<std::string, long long>> raw;
+  for (auto& [n, v] : values) raw.emplace_back(n, static_cast<long long>(v));
+  TypeRegistry::registerEnum(typeid(E), std::move(name), std::move(raw));
+}
+
+}  // namespace engine
+
+#include "engine/core/codecs.h"

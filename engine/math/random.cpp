@@ -1,0 +1,105 @@
+#include "engine/math/random.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/ext/scalar_constants.hpp>
+#include <glm/geometric.hpp>
+
+namespace engine {
+namespace {
+
+std::uint64_t splitMix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t clockSeed() {
+  const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+  const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 32);
+}
+
+constexpr float kMax24Bits = 16777215.0f;  // 2^24 - 1: every 24-bit value is exact in float
+
+}  // namespace
+
+RandomGenerator::RandomGenerator() : RandomGenerator(clockSeed()) {}
+
+RandomGenerator::RandomGenerator(std::uint64_t seed) { this->seed(seed); }
+
+void RandomGenerator::seed(std::uint64_t seed) {
+  state0_ = splitMix64(seed);
+  state1_ = splitMix64(seed);
+  if (state0_ == 0 && state1_ == 0) state0_ = 1;  // the all-zero state never leaves zero
+}
+
+std::uint64_t RandomGenerator::next() {
+  std::uint64_t s1 = state0_;
+  const std::uint64_t s0 = state1_;
+  const std::uint64_t result = s0 + s1;
+  state0_ = s0;
+  s1 ^= s1 << 23;
+  state1_ = s1 ^ s0 ^ (s1 >> 18) ^ (s0 >> 5);
+  return result;
+}
+
+float RandomGenerator::value() {
+  // The top 24 bits are the best mixed; dividing by 2^24 - 1 reaches 1 exactly.
+  return static_cast<float>(next() >> 40) / kMax24Bits;
+}
+
+float RandomGenerator::range(float min, float max) {
+  const float result = min + (max - min) * value();
+  // Rounding may step one ulp past a bound.
+  return std::clamp(result, std::min(min, max), std::max(min, max));
+}
+
+int RandomGenerator::range(int min, int maxExclusive) {
+  if (maxExclusive <= min) return min;
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+  // Reject the few lowest values that would make the modulo favour small results.
+  const std::uint64_t threshold = (0 - span) % span;
+  std::uint64_t bits = next();
+  while (bits < threshold) bits = next();
+  return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(bits % span));
+}
+
+glm::vec3 RandomGenerator::insideUnitSphere() {
+  for (;;) {
+    const glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+    if (glm::dot(p, p) <= 1.0f) return p;
+  }
+}
+
+glm::vec2 RandomGenerator::insideUnitCircle() {
+  for (;;) {
+    const glm::vec2 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+    if (glm::dot(p, p) <= 1.0f) return p;
+  }
+}
+
+glm::vec3 RandomGenerator::onUnitSphere() {
+  // Uniform height and uniform angle give a uniform direction (Archimedes).
+  const float z = range(-1.0f, 1.0f);
+  const float a = range(0.0f, 2.0f * glm::pi<float>());
+  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return {r * std::cos(a), r * std::sin(a), z};
+}
+
+RandomGenerator& Random::generator() {
+  static RandomGenerator global;
+  return global;
+}
+
+void Random::seed(int seed) { generator().seed(static_cast<std::uint64_t>(seed)); }
+float Random::value() { return generator().value(); }
+float Random::range(float min, float max) { return generator().range(min, max); }
+int Random::range(int min, int maxExclusive) { return generator().range(min, maxExclusive); }
+glm::vec3 Random::insideUnitSphere() { return generator().insideUnitSphere(); }
+glm::vec2 Random::insideUnitCircle() { return generator().insideUnitCircle(); }
+glm::vec3 Random::onUnitSphere() { return generator().onUnitSphere(); }
+
+}  // namespace engine

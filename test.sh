@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build (with the
+# windowed end-to-end tests under Xvfb) and the AddressSanitizer + UBSan build.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/bootstrap.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+
+./scripts/build.sh build
+(cd build && ctest --output-on-failure -j"$jobs")
+
+./scripts/build.sh build-asan -DSA_SANITIZE=ON -DSA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j"$jobs")
+echo "All tests passed."

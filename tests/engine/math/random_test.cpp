@@ -1,0 +1,103 @@
+#include "engine/math/random.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <glm/geometric.hpp>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int kDraws = 100000;
+
+TEST(Random, SameSeedSameSequence) {
+  RandomGenerator a(123);
+  RandomGenerator b(123);
+  RandomGenerator c(124);
+  int differences = 0;
+  for (int i = 0; i < 100; ++i) {
+    const std::uint64_t va = a.next();
+    EXPECT_EQ(va, b.next());
+    differences += va != c.next();
+  }
+  EXPECT_GT(differences, 90);
+
+  Random::seed(5);
+  const float first = Random::value();
+  const int second = Random::range(0, 1000);
+  Random::seed(5);
+  EXPECT_EQ(Random::value(), first);
+  EXPECT_EQ(Random::range(0, 1000), second);
+}
+
+TEST(Random, ValueAndFloatRangeStayInsideInclusiveBounds) {
+  RandomGenerator random(1);
+  double sum = 0;
+  for (int i = 0; i < kDraws; ++i) {
+    const float v = random.value();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LE(v, 1.0f);
+    sum += v;
+    const float r = random.range(-2.5f, 7.0f);
+    ASSERT_GE(r, -2.5f);
+    ASSERT_LE(r, 7.0f);
+    const float reversed = random.range(3.0f, 1.0f);
+    ASSERT_GE(reversed, 1.0f);
+    ASSERT_LE(reversed, 3.0f);
+  }
+  EXPECT_NEAR(sum / kDraws, 0.5, 0.01);
+  EXPECT_EQ(random.range(4.0f, 4.0f), 4.0f);
+}
+
+TEST(Random, IntRangeExcludesMaxAndHitsEveryValue) {
+  RandomGenerator random(2);
+  std::vector<int> hits(360, 0);
+  for (int i = 0; i < kDraws; ++i) {
+    const int degrees = random.range(0, 360);
+    ASSERT_GE(degrees, 0);
+    ASSERT_LT(degrees, 360);
+    ++hits[static_cast<std::size_t>(degrees)];
+  }
+  for (int count : hits) EXPECT_GT(count, kDraws / 360 / 2);
+
+  for (int i = 0; i < 1000; ++i) {
+    const int r = random.range(-3, -1);
+    ASSERT_TRUE(r == -3 || r == -2) << r;
+    const int wide = random.range(INT_MIN, INT_MAX);
+    ASSERT_LT(wide, INT_MAX);
+  }
+  EXPECT_EQ(random.range(5, 5), 5);
+  EXPECT_EQ(random.range(5, 2), 5);
+}
+
+// Uniform over volume (or area): an eighth of the sphere's points lie within radius 0.5,
+// a quarter of the disc's.
+TEST(Random, PointsInsideAndOnTheUnitSphereAndCircle) {
+  RandomGenerator random(3);
+  int innerSphere = 0;
+  int innerCircle = 0;
+  glm::vec3 sphereMean(0);
+  glm::vec3 directionMean(0);
+  for (int i = 0; i < kDraws; ++i) {
+    const glm::vec3 p = random.insideUnitSphere();
+    ASSERT_LE(glm::dot(p, p), 1.0f);
+    innerSphere += glm::dot(p, p) < 0.25f;
+    sphereMean += p;
+
+    const glm::vec2 q = random.insideUnitCircle();
+    ASSERT_LE(glm::dot(q, q), 1.0f);
+    innerCircle += glm::dot(q, q) < 0.25f;
+
+    const glm::vec3 d = random.onUnitSphere();
+    ASSERT_NEAR(glm::length(d), 1.0f, 1e-5f);
+    directionMean += d;
+  }
+  EXPECT_NEAR(innerSphere / double(kDraws), 0.125, 0.01);
+  EXPECT_NEAR(innerCircle / double(kDraws), 0.25, 0.01);
+  EXPECT_LT(glm::length(sphereMean / float(kDraws)), 0.01f);
+  EXPECT_LT(glm::length(directionMean / float(kDraws)), 0.02f);
+}
+
+}  // namespace
+}  // namespace engine
