@@ -61,8 +61,8 @@ void BM_FrameEmptyComponents(benchmark::State& state) {
     scene.step(1.0 / 60.0);
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames ? frames : 1));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                          static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(BM_FrameEmptyComponents)->Arg(10000);
 

@@ -56,12 +56,13 @@ void openWithSystem(const std::string& url) {
 }
 
 constexpr std::array<const char*, 43> kLanguageNames = {
-    "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese", "Czech", "Danish",
-    "Dutch", "English", "Estonian", "Faroese", "Finnish", "French", "German", "Greek", "Hebrew",
-    "Hungarian", "Icelandic", "Indonesian", "Italian", "Japanese", "Korean", "Latvian", "Lithuanian",
-    "Norwegian", "Polish", "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak", "Slovenian",
-    "Spanish", "Swedish", "Thai", "Turkish", "Ukrainian", "Vietnamese", "ChineseSimplified",
-    "ChineseTraditional", "Unknown"};
+    "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+    "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+    "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+    "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+    "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+    "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
+    "Unknown"};
 
 }  // namespace
 
@@ -72,20 +73,27 @@ const char* systemLanguageName(SystemLanguage language) {
 
 SystemLanguage languageFromLocaleCode(const std::string& code) {
   static const std::pair<const char*, SystemLanguage> table[] = {
-      {"af", SystemLanguage::Afrikaans}, {"ar", SystemLanguage::Arabic},    {"eu", SystemLanguage::Basque},
-      {"be", SystemLanguage::Belarusian}, {"bg", SystemLanguage::Bulgarian}, {"ca", SystemLanguage::Catalan},
-      {"cs", SystemLanguage::Czech},     {"da", SystemLanguage::Danish},    {"nl", SystemLanguage::Dutch},
-      {"en", SystemLanguage::English},   {"et", SystemLanguage::Estonian},  {"fo", SystemLanguage::Faroese},
-      {"fi", SystemLanguage::Finnish},   {"fr", SystemLanguage::French},    {"de", SystemLanguage::German},
-      {"el", SystemLanguage::Greek},     {"he", SystemLanguage::Hebrew},    {"hu", SystemLanguage::Hungarian},
-      {"is", SystemLanguage::Icelandic}, {"id", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-      {"ja", SystemLanguage::Japanese},  {"ko", SystemLanguage::Korean},    {"lv", SystemLanguage::Latvian},
-      {"lt", SystemLanguage::Lithuanian}, {"nb", SystemLanguage::Norwegian}, {"nn", SystemLanguage::Norwegian},
-      {"no", SystemLanguage::Norwegian}, {"pl", SystemLanguage::Polish},    {"pt", SystemLanguage::Portuguese},
-      {"ro", SystemLanguage::Romanian},  {"ru", SystemLanguage::Russian},   {"sh", SystemLanguage::SerboCroatian},
-      {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
-      {"sl", SystemLanguage::Slovenian}, {"es", SystemLanguage::Spanish},   {"sv", SystemLanguage::Swedish},
-      {"th", SystemLanguage::Thai},      {"tr", SystemLanguage::Turkish},   {"uk", SystemLanguage::Ukrainian},
+      {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+      {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+      {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+      {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+      {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+      {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+      {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+      {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+      {"he", SystemLanguage::Hebrew},        {"hu", SystemLanguage::Hungarian},
+      {"is", SystemLanguage::Icelandic},     {"id", SystemLanguage::Indonesian},
+      {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+      {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+      {"lt", SystemLanguage::Lithuanian},    {"nb", SystemLanguage::Norwegian},
+      {"nn", SystemLanguage::Norwegian},     {"no", SystemLanguage::Norwegian},
+      {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+      {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
+      {"sh", SystemLanguage::SerboCroatian}, {"sr", SystemLanguage::SerboCroatian},
+      {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
+      {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},
+      {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+      {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
       {"vi", SystemLanguage::Vietnamese}};
   std::string lower = code;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -59,7 +59,8 @@ T* coerceReference(Object* object, const LoadContext& ctx) {
   if constexpr (std::is_same_v<T, GameObject>) {
     if (auto* c = dynamic_cast<Component*>(object)) return &c->gameObject();
   }
-  ctx.fail(std::string("expected a reference to ") + detail::typeLabel<T>() + ", found " + detail::describeObject(object));
+  ctx.fail(std::string("expected a reference to ") + detail::typeLabel<T>() + ", found " +
+           detail::describeObject(object));
 }
 
 template <typename T, typename Enable = void>

@@ -81,7 +81,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledState_ = false;  // onEnable delivered and not yet matched by onDisable
   bool startQueued_ = false;
-  int sceneIndex_ = -1;        // position in the scene's update list
+  int sceneIndex_ = -1;  // position in the scene's update list
   int routineCount_ = 0;
 };
 

@@ -161,7 +161,8 @@ void registerId(std::unordered_map<std::string, Object*>& ids, const Json& node,
   if (!node.contains("id")) return;
   LoadContext::Scope scope(ctx, "id");
   if (!node["id"].is_string()) detail::failKind(ctx, "a string id", node["id"]);
-  if (!ids.emplace(node["id"].get<std::string>(), object).second) ctx.fail("duplicate id '" + node["id"].get<std::string>() + "'");
+  if (!ids.emplace(node["id"].get<std::string>(), object).second)
+    ctx.fail("duplicate id '" + node["id"].get<std::string>() + "'");
 }
 }  // namespace
 
@@ -223,8 +224,8 @@ GameObject* ContentLibrary::buildNode(File& f, const Json& node, GameObject* par
     cloner.place(go, nullptr);
   } else {
     for (auto& [key, _] : node.items())
-      if (key != "name" && key != "id" && key != "active" && key != "position" && key != "rotation" &&
-          key != "scale" && key != "components" && key != "children")
+      if (key != "name" && key != "id" && key != "active" && key != "position" && key != "rotation" && key != "scale" &&
+          key != "components" && key != "children")
         ctx.fail("unknown key '" + key + "' of an object");
     go = new GameObject("GameObject", nullptr);
   }

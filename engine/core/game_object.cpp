@@ -71,7 +71,8 @@ void GameObject::deliverActivation() {
   if (!activeInHierarchy_ || !scene_) return;
   for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
     if (Component* c = components_[i].get(); c->alive()) scene_->awakenComponent(c);
-  for (std::size_t i = 0; i < transform_->children_.size(); ++i) transform_->children_[i]->gameObject().deliverActivation();
+  for (std::size_t i = 0; i < transform_->children_.size(); ++i)
+    transform_->children_[i]->gameObject().deliverActivation();
 }
 
 void GameObject::detachRoot() {

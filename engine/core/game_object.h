@@ -69,8 +69,7 @@ class GameObject : public Object {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_ && !isAsset()) return;
     getComponents(out);
-    for (Transform* child : transform_->children())
-      child->gameObject().getComponentsInChildren(out, includeInactive);
+    for (Transform* child : transform_->children()) child->gameObject().getComponentsInChildren(out, includeInactive);
   }
   template <typename T>
   T* getComponentInParent(bool includeInactive = false) const {

@@ -53,7 +53,9 @@ int addLogSink(LogSink sink) {
   return nextId++;
 }
 
-void removeLogSink(int id) { std::erase_if(sinks(), [id](const SinkEntry& e) { return e.id == id; }); }
+void removeLogSink(int id) {
+  std::erase_if(sinks(), [id](const SinkEntry& e) { return e.id == id; });
+}
 
 void setConsoleLogging(bool enabled) { consoleEnabled() = enabled; }
 

@@ -80,8 +80,7 @@ class Ref {
   // Equality by identity of the referenced object (two absent references are equal).
   template <typename U>
   bool operator==(const Ref<U>& other) const {
-    return get() == static_cast<const void*>(other.get()) ||
-           (get() == nullptr && other.get() == nullptr);
+    return get() == static_cast<const void*>(other.get()) || (get() == nullptr && other.get() == nullptr);
   }
   bool operator==(const T* other) const { return get() == other; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }

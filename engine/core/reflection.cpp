@@ -48,7 +48,8 @@ const TypeInfo* TypeRegistry::find(std::type_index type) {
   return it == r.byType.end() ? nullptr : it->second.get();
 }
 
-void TypeRegistry::registerEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, long long>> values) {
+void TypeRegistry::registerEnum(std::type_index type, std::string name,
+                                std::vector<std::pair<std::string, long long>> values) {
   registry().enums[type] = {std::move(name), std::move(values)};
 }
 
@@ -188,6 +189,7 @@ void readRecord(const TypeInfo& type, void* instance, const Json& value, LoadCon
     if (!field) ctx.fail("unknown field of " + type.name);
     field->codec->read(field->address(instance), fieldValue, ctx);
   }
+  if (type.afterRead) type.afterRead(instance);
 }
 
 Json writeRecord(const TypeInfo& type, const void* instance) {
@@ -200,7 +202,8 @@ void copyRecord(const TypeInfo& type, void* dst, const void* src, const CloneCon
   type.forEachField([&](const FieldInfo& f) { f.codec->copy(f.address(dst), f.address(const_cast<void*>(src)), ctx); });
 }
 
-void readObjectFields(Object* object, const Json& value, LoadContext& ctx, const std::vector<std::string_view>& reserved) {
+void readObjectFields(Object* object, const Json& value, LoadContext& ctx,
+                      const std::vector<std::string_view>& reserved) {
   const TypeInfo* type = object->typeInfo();
   for (auto& [key, fieldValue] : value.items()) {
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
@@ -209,6 +212,7 @@ void readObjectFields(Object* object, const Json& value, LoadContext& ctx, const
     if (!field) ctx.fail("unknown field of " + (type ? type->name : std::string("an unregistered type")));
     field->codec->read(field->address(TypeRegistry::instancePointer(object)), fieldValue, ctx);
   }
+  if (type && type->afterRead) type->afterRead(TypeRegistry::instancePointer(object));
 }
 
 void copyObjectFields(Object* dst, const Object* src, const CloneContext& ctx) {

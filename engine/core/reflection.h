@@ -106,6 +106,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Object>()> create;  // empty for abstract or non-object types
   std::vector<FieldInfo> fields;                    // own fields, in declaration order
   std::vector<OperationInfo> operations;
+  // Runs after the fields were read from content (instance pointer as for fields).
+  std::function<void(void*)> afterRead;
 
   const TypeInfo* base() const;
   bool isA(const TypeInfo* other) const;
@@ -127,7 +129,8 @@ class TypeRegistry {
   // Instance pointer convention for fields: objects pass their Object*.
   static void* instancePointer(Object* o) { return static_cast<void*>(o); }
 
-  static void registerEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, long long>> values);
+  static void registerEnum(std::type_index type, std::string name,
+                           std::vector<std::pair<std::string, long long>> values);
   static const std::vector<std::pair<std::string, long long>>* enumValues(std::type_index type);
   static std::string enumName(std::type_index type);
 };
@@ -137,7 +140,8 @@ void readRecord(const TypeInfo& type, void* instance, const Json& value, LoadCon
 Json writeRecord(const TypeInfo& type, const void* instance);
 void copyRecord(const TypeInfo& type, void* dst, const void* src, const CloneContext& ctx);
 // Same for the registered fields of an object, keyed by name, skipping reserved keys.
-void readObjectFields(Object* object, const Json& value, LoadContext& ctx, const std::vector<std::string_view>& reserved);
+void readObjectFields(Object* object, const Json& value, LoadContext& ctx,
+                      const std::vector<std::string_view>& reserved);
 void copyObjectFields(Object* dst, const Object* src, const CloneContext& ctx);
 
 // Resolves a reference for a Ref<T> field (component of a referenced object, object of a
@@ -171,6 +175,12 @@ class Reflect {
     info_.fields.push_back({std::move(name), codecFor<M>(), [member](void* instance) -> void* {
                               return static_cast<void*>(&(cast(instance)->*member));
                             }});
+    return *this;
+  }
+
+  // A hook run after content filled the fields (for example to sort or validate them).
+  Reflect& afterRead(void (*hook)(T&)) {
+    info_.afterRead = [hook](void* instance) { hook(*cast(instance)); };
     return *this;
   }
 

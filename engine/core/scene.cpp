@@ -234,12 +234,23 @@ void Scene::tickRoutines(bool endOfFrame) {
     const bool later = clock_.frameCount > e.frame;
     bool due = false;
     switch (p.wait) {
-      case WaitKind::EndOfFrame: due = endOfFrame; break;
-      case WaitKind::NextFrame: due = !endOfFrame && later; break;
-      case WaitKind::GameSeconds: due = !endOfFrame && later && clock_.time >= e.wakeAt; break;
-      case WaitKind::RealSeconds: due = !endOfFrame && later && clock_.unscaledTime >= e.wakeAt; break;
-      case WaitKind::Until: due = !endOfFrame && later && p.until && p.until(); break;
-      case WaitKind::None: break;
+      case WaitKind::EndOfFrame:
+        due = endOfFrame;
+        break;
+      case WaitKind::NextFrame:
+        due = !endOfFrame && later;
+        break;
+      case WaitKind::GameSeconds:
+        due = !endOfFrame && later && clock_.time + 1e-9 >= e.wakeAt;
+        break;
+      case WaitKind::RealSeconds:
+        due = !endOfFrame && later && clock_.unscaledTime + 1e-9 >= e.wakeAt;
+        break;
+      case WaitKind::Until:
+        due = !endOfFrame && later && p.until && p.until();
+        break;
+      case WaitKind::None:
+        break;
     }
     if (due) resume(routines_[i]);
   }
@@ -265,7 +276,8 @@ void Scene::stopRoutinesOf(Component* owner) {
 }
 
 int Scene::runningRoutineCount() const {
-  return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.stopped; }));
+  return static_cast<int>(
+      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.stopped; }));
 }
 
 void Scene::compactRoutines() {
@@ -295,7 +307,7 @@ void Scene::runDestructions() {
     if (Object* o = deferred_[i].get()) destroyObjectNow(o);
   deferred_.clear();
   for (std::size_t i = 0; i < delayed_.size();) {
-    if (delayed_[i].at > clock_.time) {
+    if (delayed_[i].at > clock_.time + 1e-9) {
       ++i;
       continue;
     }

@@ -6,11 +6,11 @@
 namespace engine {
 
 struct Clock {
-  double time = 0;             // scaled game time, seconds since start
-  double deltaTime = 0;        // scaled duration of this frame (or of the step, in FixedUpdate)
+  double time = 0;       // scaled game time, seconds since start
+  double deltaTime = 0;  // scaled duration of this frame (or of the step, in FixedUpdate)
   double fixedDeltaTime = 0.02;
-  double fixedTime = 0;        // game time of the last physics step
-  double unscaledTime = 0;     // real time since start
+  double fixedTime = 0;     // game time of the last physics step
+  double unscaledTime = 0;  // real time since start
   double unscaledDeltaTime = 0;
   double timeScale = 1;
   double maximumDeltaTime = 1.0 / 3.0;  // physics steps per frame stop at this much time

@@ -70,9 +70,7 @@ glm::vec3 Transform::lossyScale() const {
   return parentScale * localScale_;
 }
 
-void Transform::setPosition(const glm::vec3& p) {
-  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
+void Transform::setPosition(const glm::vec3& p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Transform::setRotation(const glm::quat& q) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);

@@ -8,11 +8,11 @@
 namespace engine {
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
-    "Unknown", "Escape", "Space", "Return", "Backspace", "Tab", "Up", "Down", "Left", "Right",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "Unknown", "Escape", "Space", "Return", "Backspace", "Tab",  "Up",   "Down", "Left", "Right", "A",  "B",
+    "C",       "D",      "E",     "F",      "G",         "H",    "I",    "J",    "K",    "L",     "M",  "N",
+    "O",       "P",      "Q",     "R",      "S",         "T",    "U",    "V",    "W",    "X",     "Y",  "Z",
+    "Num0",    "Num1",   "Num2",  "Num3",   "Num4",      "Num5", "Num6", "Num7", "Num8", "Num9",  "F1", "F2",
+    "F3",      "F4",     "F5",    "F6",     "F7",        "F8",   "F9",   "F10",  "F11",  "F12"};
 }  // namespace
 
 Key keyFromName(std::string_view name) {
@@ -30,7 +30,8 @@ InputState::InputState() {
 }
 
 void InputState::beginFrame() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = glm::vec2(0.0f);

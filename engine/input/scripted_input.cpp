@@ -15,10 +15,7 @@ ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::m
 
 ScriptedInput::~ScriptedInput() { detach(); }
 
-ScriptedInput::ScriptedInput(ScriptedInput&& o) noexcept
-    : events_(std::move(o.events_)), next_(o.next_) {
-  o.detach();
-}
+ScriptedInput::ScriptedInput(ScriptedInput&& o) noexcept : events_(std::move(o.events_)), next_(o.next_) { o.detach(); }
 
 ScriptedInput& ScriptedInput::operator=(ScriptedInput&& o) noexcept {
   detach();
@@ -55,23 +52,33 @@ ScriptedInput ScriptedInput::fromJson(const std::string& text) {
     if (ev.finger < 0 || ev.finger >= 10) throw std::runtime_error(where + "finger must be 0 to 9");
     if (e.contains("touch")) {
       const std::string t = e["touch"].is_string() ? e["touch"].get<std::string>() : "";
-      if (t == "down") ev.kind = ScriptedEvent::Kind::TouchDown;
-      else if (t == "move") ev.kind = ScriptedEvent::Kind::TouchMove;
-      else if (t == "up") ev.kind = ScriptedEvent::Kind::TouchUp;
-      else throw std::runtime_error(where + "touch must be \"down\", \"move\" or \"up\"");
+      if (t == "down")
+        ev.kind = ScriptedEvent::Kind::TouchDown;
+      else if (t == "move")
+        ev.kind = ScriptedEvent::Kind::TouchMove;
+      else if (t == "up")
+        ev.kind = ScriptedEvent::Kind::TouchUp;
+      else
+        throw std::runtime_error(where + "touch must be \"down\", \"move\" or \"up\"");
       const bool needsPosition = ev.kind != ScriptedEvent::Kind::TouchUp;
       if (needsPosition && (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number()))
         throw std::runtime_error(where + "touch " + t + " needs numeric \"x\" and \"y\"");
-      if (e.contains("x")) ev.position = {e["x"].get<float>(), e["y"].get<float>()};
-      else ev.position = {-1.0f, -1.0f};
+      if (e.contains("x"))
+        ev.position = {e["x"].get<float>(), e["y"].get<float>()};
+      else
+        ev.position = {-1.0f, -1.0f};
     } else if (e.contains("key")) {
       ev.key = e["key"].is_string() ? keyFromName(e["key"].get<std::string>()) : Key::Unknown;
       if (ev.key == Key::Unknown) throw std::runtime_error(where + "unknown key");
       const std::string a = e.value("action", std::string("press"));
-      if (a == "press") ev.kind = ScriptedEvent::Kind::KeyPress;
-      else if (a == "down") ev.kind = ScriptedEvent::Kind::KeyDown;
-      else if (a == "up") ev.kind = ScriptedEvent::Kind::KeyUp;
-      else throw std::runtime_error(where + "action must be \"press\", \"down\" or \"up\"");
+      if (a == "press")
+        ev.kind = ScriptedEvent::Kind::KeyPress;
+      else if (a == "down")
+        ev.kind = ScriptedEvent::Kind::KeyDown;
+      else if (a == "up")
+        ev.kind = ScriptedEvent::Kind::KeyUp;
+      else
+        throw std::runtime_error(where + "action must be \"press\", \"down\" or \"up\"");
     } else {
       throw std::runtime_error(where + "needs \"touch\" or \"key\"");
     }
@@ -104,11 +111,21 @@ void ScriptedInput::applyDue(InputState& input, double now) {
     glm::vec2 pos = e.position.x < 0 ? last_[e.finger] : e.position * screen;
     last_[e.finger] = pos;
     switch (e.kind) {
-      case ScriptedEvent::Kind::TouchDown: input.touchDown(e.finger, pos); break;
-      case ScriptedEvent::Kind::TouchMove: input.touchMove(e.finger, pos); break;
-      case ScriptedEvent::Kind::TouchUp: input.touchUp(e.finger, pos); break;
-      case ScriptedEvent::Kind::KeyDown: input.keyDown(e.key); break;
-      case ScriptedEvent::Kind::KeyUp: input.keyUp(e.key); break;
+      case ScriptedEvent::Kind::TouchDown:
+        input.touchDown(e.finger, pos);
+        break;
+      case ScriptedEvent::Kind::TouchMove:
+        input.touchMove(e.finger, pos);
+        break;
+      case ScriptedEvent::Kind::TouchUp:
+        input.touchUp(e.finger, pos);
+        break;
+      case ScriptedEvent::Kind::KeyDown:
+        input.keyDown(e.key);
+        break;
+      case ScriptedEvent::Kind::KeyUp:
+        input.keyUp(e.key);
+        break;
       case ScriptedEvent::Kind::KeyPress:
         input.keyDown(e.key);
         input.keyUp(e.key);

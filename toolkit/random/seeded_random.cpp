@@ -1,0 +1,90 @@
+#include "toolkit/random/seeded_random.h"
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+
+namespace VORN::OndraToolkit {
+namespace {
+
+std::uint64_t splitMix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+int clockSeed() {
+  // Two generators made in the same clock tick still differ.
+  static std::atomic<std::uint32_t> counter{0};
+  const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  std::uint64_t mix = ticks + counter.fetch_add(1) * 0x9E3779B97F4A7C15ull;
+  return static_cast<int>(static_cast<std::uint32_t>(splitMix64(mix)));
+}
+
+constexpr std::size_t kStateBytes = 4 * sizeof(std::uint64_t);
+
+}  // namespace
+
+SeededRandom::SeededRandom() : SeededRandom(clockSeed()) {}
+
+SeededRandom::SeededRandom(int seed) {
+  std::uint64_t s = static_cast<std::uint32_t>(seed);
+  for (auto& word : state_) word = splitMix64(s);
+}
+
+std::uint64_t SeededRandom::NextBits() {
+  const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
+  const std::uint64_t t = state_[1] << 17;
+  state_[2] ^= state_[0];
+  state_[3] ^= state_[1];
+  state_[1] ^= state_[2];
+  state_[0] ^= state_[3];
+  state_[2] ^= t;
+  state_[3] = rotl(state_[3], 45);
+  return result;
+}
+
+int SeededRandom::Next() {
+  // The top 32 bits scaled onto [0, 2^31 - 1).
+  constexpr std::uint64_t kRange = 0x7FFFFFFFull;
+  return static_cast<int>(((NextBits() >> 32) * kRange) >> 32);
+}
+
+int SeededRandom::Next(int maxValue) {
+  if (maxValue < 0) throw std::invalid_argument("SeededRandom::Next: maxValue is negative");
+  return Next(0, maxValue);
+}
+
+int SeededRandom::Next(int minValue, int maxValue) {
+  if (maxValue < minValue) throw std::invalid_argument("SeededRandom::Next: maxValue is below minValue");
+  const std::uint64_t range = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxValue) - minValue);
+  const std::uint64_t offset = ((NextBits() >> 32) * range) >> 32;
+  return static_cast<int>(minValue + static_cast<std::int64_t>(offset));
+}
+
+double SeededRandom::NextDouble() { return static_cast<double>(NextBits() >> 11) * 0x1.0p-53; }
+
+std::vector<std::uint8_t> SeededRandom::SaveState() const {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kStateBytes);
+  for (std::uint64_t word : state_)
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+  return bytes;
+}
+
+SeededRandom SeededRandom::FromState(const std::vector<std::uint8_t>& state) {
+  if (state.size() != kStateBytes) throw std::invalid_argument("SeededRandom::FromState: wrong state size");
+  SeededRandom random(0);
+  for (std::size_t w = 0; w < 4; ++w) {
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) word |= static_cast<std::uint64_t>(state[w * 8 + i]) << (8 * i);
+    random.state_[w] = word;
+  }
+  return random;
+}
+
+}  // namespace VORN::OndraToolkit
