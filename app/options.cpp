@@ -3,14 +3,29 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+namespace {
+// A positive number, with a short message instead of the full numeric range.
+const CLI::Validator kPositive(
+    [](std::string& text) {
+      try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used == text.size() && value > 0) return std::string();
+      } catch (const std::exception&) {
+      }
+      return "'" + text + "' is not a positive number";
+    },
+    "POSITIVE");
+}  // namespace
+
 std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   CLI::App cli{"Swarm Arena: a first-person swarm shooter", "swarm-arena"};
   cli.set_version_flag("--version", std::string("swarm-arena ") + SA_VERSION);
   cli.add_flag("--headless", out.headless, "No window, no GL, no audio device; each frame is 1/60 s of game time");
   cli.add_flag("--autoplay", out.autoplay, "A built-in bot plays the game");
   cli.add_flag("--dev", out.dev, "Developer mode: debug keys and an unlocked debug panel");
-  cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", out.frames, "Stop after this many frames")->check(kPositive);
+  cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(kPositive);
   cli.add_option("--data-dir", out.dataDir, "Folder for the saved game, preferences and analytics");
   cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
   cli.add_option("--report", out.report, "Write a JSON report of the run to FILE ('-' for standard output)");
