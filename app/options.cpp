@@ -30,6 +30,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
   cli.add_option("--report", out.report, "Write a JSON report of the run to FILE ('-' for standard output)");
   cli.add_option("--input", out.input, "Replay scripted touches and keys from FILE")->check(CLI::ExistingFile);
+  auto* shot = cli.add_option("--screenshot", out.screenshot, "Windowed only: write frame N as a PNG to FILE");
+  cli.add_option("--screenshot-frame", out.screenshotFrame, "The frame --screenshot writes (default 1)")
+      ->check(kPositive)
+      ->needs(shot);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

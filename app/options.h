@@ -15,6 +15,8 @@ struct Options {
   std::filesystem::path contentDir;
   std::string report;  // "-" for standard output
   std::filesystem::path input;
+  std::filesystem::path screenshot;
+  long screenshotFrame = 1;
 };
 
 // Parses argv. Returns the exit code to leave with when the program should stop now

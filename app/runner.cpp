@@ -1,9 +1,12 @@
 #include "app/runner.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/app/application.h"
 #include "engine/app/file_io.h"
@@ -11,14 +14,23 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/scripted_input.h"
+#include "engine/platform/window.h"
 
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
 constexpr const char* kGameScene = "scenes/game.json";
+// An unbounded headless run (no --frames or --seconds) stops after this much game time.
+constexpr double kDefaultHeadlessSeconds = 60.0;
 
-bool shouldStop(const Options& o, const engine::Scene& scene) {
-  auto& clock = const_cast<engine::Scene&>(scene).clock();
+struct Session {
+  engine::Scene scene;
+  engine::ContentLibrary content{engine::Application::contentPath()};
+  engine::ScriptedInput script;
+};
+
+bool shouldStop(const Options& o, engine::Scene& scene) {
+  const auto& clock = scene.clock();
   if (o.frames && clock.frameCount >= *o.frames) return true;
   if (o.seconds && clock.time + 1e-9 >= *o.seconds) return true;
   return engine::Application::quitRequested();
@@ -41,6 +53,50 @@ bool writeReport(const Options& o, engine::Scene& scene) {
   return false;
 }
 
+void runHeadless(const Options& o, Session& s) {
+  Options bounded = o;
+  if (!o.frames && !o.seconds) bounded.seconds = kDefaultHeadlessSeconds;
+  while (!shouldStop(bounded, s.scene)) s.scene.step(kFrameTime, kFrameTime);
+}
+
+// Returns false when the window could not be opened (the caller runs headless instead).
+bool runWindowed(const Options& o, Session& s, int& exitCode) {
+  std::string error;
+  auto window = engine::Window::open({}, error);
+  if (!window) {
+    engine::logWarning("No window (" + error + "): running headless");
+    return false;
+  }
+  engine::Window& w = *window;
+  s.scene.frameStarted.subscribe([&] { w.pumpEvents(s.scene); });
+  s.scene.render.subscribe([&] {
+    glViewport(0, 0, w.drawableWidth(), w.drawableHeight());
+    glClearColor(0.05f, 0.06f, 0.09f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  });
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!shouldStop(o, s.scene) && !w.quitRequested()) {
+    const auto frameStart = Clock::now();
+    const double real = std::chrono::duration<double>(frameStart - last).count();
+    last = frameStart;
+    s.scene.step(real, real);
+    if (!o.screenshot.empty() && s.scene.clock().frameCount == o.screenshotFrame) {
+      if (!w.writeScreenshot(o.screenshot, error)) {
+        std::cerr << "swarm-arena: " << error << "\n";
+        exitCode = 1;
+      }
+    }
+    w.swap();
+    // Honour the target frame rate even when vsync is off or unavailable.
+    const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+    const auto budget = std::chrono::duration<double>(1.0 / fps);
+    const auto spent = Clock::now() - frameStart;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  }
+  return true;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -50,30 +106,21 @@ int runGame(const Options& options) {
   config.dev = options.dev;
   engine::Application::configure(config);
 
-  engine::Scene scene;
-  engine::ContentLibrary content(engine::Application::contentPath());
-  engine::ScriptedInput script;
+  Session s;
   try {
-    if (!options.input.empty()) script = engine::ScriptedInput::fromFile(options.input);
-    content.loadScene(kGameScene, scene);
+    if (!options.input.empty()) s.script = engine::ScriptedInput::fromFile(options.input);
+    s.content.loadScene(kGameScene, s.scene);
   } catch (const std::exception& e) {
     std::cerr << "swarm-arena: " << e.what() << "\n";
     return 1;
   }
-  script.attach(scene);
+  s.script.attach(s.scene);
 
-  const bool bounded = options.frames || options.seconds;
-  if (!options.headless || !bounded) {
-    if (!options.headless) engine::logWarning("No window back end yet: running headless");
-  }
-  const long defaultFrames = 600;
-  while (!shouldStop(options, scene)) {
-    scene.step(kFrameTime, kFrameTime);
-    if (!bounded && scene.clock().frameCount >= defaultFrames) break;
-  }
-  scene.quit();
-  std::cout << "swarm-arena: ran " << scene.clock().frameCount << " frames, " << scene.clock().time
+  int exitCode = 0;
+  if (options.headless || !runWindowed(options, s, exitCode)) runHeadless(options, s);
+  s.scene.quit();
+  std::cout << "swarm-arena: ran " << s.scene.clock().frameCount << " frames, " << s.scene.clock().time
             << " s of game time\n";
-  if (!options.report.empty() && !writeReport(options, scene)) return 1;
-  return 0;
+  if (!options.report.empty() && !writeReport(options, s.scene)) return 1;
+  return exitCode;
 }
