@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/scripted_input.h"
+#include "engine/platform/imgui_layer.h"
 #include "engine/platform/window.h"
 
 namespace {
@@ -68,11 +69,14 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
     return false;
   }
   engine::Window& w = *window;
+  engine::ImguiLayer gui(w.handle(), w.context(), o.dev);
+  w.setEventFilter([&](const SDL_Event& e) { return gui.handleEvent(e); });
   s.scene.frameStarted.subscribe([&] { w.pumpEvents(s.scene); });
   s.scene.render.subscribe([&] {
     glViewport(0, 0, w.drawableWidth(), w.drawableHeight());
     glClearColor(0.05f, 0.06f, 0.09f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gui.draw(s.scene, 0);
   });
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

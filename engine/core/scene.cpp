@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -133,10 +134,16 @@ void Scene::step(double frameTime, double realFrameTime) {
   clock_.unscaledTime += clock_.unscaledDeltaTime;
   const double scaled = std::min(std::max(0.0, frameTime), clock_.maximumDeltaTime) * clock_.timeScale;
 
+  using Steady = std::chrono::steady_clock;
+  auto ms = [](Steady::time_point a, Steady::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
   input_->beginFrame();
   frameStarted.invoke();
   runStarts();
+  const auto t0 = Steady::now();
   runPhysics(scaled);
+  const auto t1 = Steady::now();
 
   clock_.deltaTime = scaled;
   const std::size_t count = components_.size();
@@ -150,7 +157,12 @@ void Scene::step(double frameTime, double realFrameTime) {
     Component* c = components_[i];
     if (c && c->started_ && c->enabledState_) c->lateUpdate();
   }
+  const auto t2 = Steady::now();
   render.invoke();
+  const auto t3 = Steady::now();
+  stats_.physicsMs = ms(t0, t1);
+  stats_.updateMs = ms(t1, t2);
+  stats_.renderMs = ms(t2, t3);
   tickRoutines(true);
   runDestructions();
   compactRoutines();
@@ -164,6 +176,7 @@ void Scene::runPhysics(double scaledDelta) {
   const double frameEnd = clock_.time + scaledDelta;
   const int maxSteps = std::max(1, static_cast<int>(std::floor(clock_.maximumDeltaTime / step + 1e-9)));
   int steps = 0;
+  stats_.physicsSteps = 0;
   clock_.inFixedStep = true;
   clock_.deltaTime = step;
   while (clock_.fixedTime + step <= frameEnd + 1e-9) {
@@ -172,6 +185,7 @@ void Scene::runPhysics(double scaledDelta) {
       break;
     }
     ++steps;
+    ++stats_.physicsSteps;
     clock_.fixedTime += step;
     clock_.time = clock_.fixedTime;
     const std::size_t count = components_.size();

@@ -28,6 +28,14 @@ namespace engine {
 
 class Component;
 class GameObject;
+
+// Where the last frame's time went, in milliseconds of real (steady clock) time.
+struct FrameStats {
+  double physicsMs = 0;
+  double updateMs = 0;  // update, timed sequences, late update
+  double renderMs = 0;
+  int physicsSteps = 0;
+};
 class Transform;
 class InputState;
 
@@ -56,6 +64,7 @@ class Scene {
   // Runs the physics steps of a frame part on their own (used by step()).
   void runPhysics(double scaledDelta);
   bool running() const { return running_; }
+  const FrameStats& stats() const { return stats_; }
 
   // Destruction: deferred to the end of the frame, or after a delay in game seconds.
   void destroy(Object* object, double delaySeconds = 0);
@@ -130,6 +139,7 @@ class Scene {
   void destroyComponent(Component* c);
 
   Clock clock_;
+  FrameStats stats_;
   std::unique_ptr<InputState> input_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // update order; destroyed entries become null

@@ -100,7 +100,8 @@ void Window::refreshSize(Scene* scene) {
 void Window::pumpEvents(Scene& scene) {
   refreshSize(&scene);
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handleEvent(e, scene);
+  while (SDL_PollEvent(&e))
+    if (!filter_ || !filter_(e) || e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) handleEvent(e, scene);
 }
 
 void Window::handleEvent(const SDL_Event& e, Scene& scene) {

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ class Window {
   // start of a frame (from Scene::frameStarted), after the input model began the frame.
   void pumpEvents(Scene& scene);
   bool quitRequested() const { return quit_; }
+  // Sees every event first (the debug GUI); returning true keeps it from the game.
+  void setEventFilter(std::function<bool(const SDL_Event&)> filter) { filter_ = std::move(filter); }
   bool minimised() const { return minimised_; }
 
   int drawableWidth() const { return drawableWidth_; }
@@ -62,6 +65,7 @@ class Window {
   int drawableHeight_ = 0;
   float pixelScaleX_ = 1;
   float pixelScaleY_ = 1;
+  std::function<bool(const SDL_Event&)> filter_;
   bool quit_ = false;
   bool minimised_ = false;
   bool mouseDown_ = false;
