@@ -14,7 +14,11 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/scripted_input.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/clip_synth.h"
 #include "engine/platform/imgui_layer.h"
+#include "engine/render/gl/scene_renderer.h"
+#include "engine/render/primitives.h"
 #include "engine/platform/window.h"
 
 namespace {
@@ -69,14 +73,19 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
     return false;
   }
   engine::Window& w = *window;
+  engine::gl::SceneRenderer renderer;
+  if (!renderer.init(error)) {
+    std::cerr << "swarm-arena: cannot set up drawing: " << error << "\n";
+    exitCode = 1;
+    return true;
+  }
   engine::ImguiLayer gui(w.handle(), w.context(), o.dev);
+  engine::AudioDevice audio(s.scene);
   w.setEventFilter([&](const SDL_Event& e) { return gui.handleEvent(e); });
-  s.scene.frameStarted.subscribe([&] { w.pumpEvents(s.scene); });
-  s.scene.render.subscribe([&] {
-    glViewport(0, 0, w.drawableWidth(), w.drawableHeight());
-    glClearColor(0.05f, 0.06f, 0.09f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gui.draw(s.scene, 0);
+  const engine::Subscription pump = s.scene.frameStarted.subscribe([&] { w.pumpEvents(s.scene); });
+  const engine::Subscription draw = s.scene.render.subscribe([&] {
+    renderer.draw(s.scene, w.drawableWidth(), w.drawableHeight());
+    gui.draw(s.scene, renderer.drawCalls());
   });
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -98,6 +107,8 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
     const auto spent = Clock::now() - frameStart;
     if (spent < budget) std::this_thread::sleep_for(budget - spent);
   }
+  s.scene.frameStarted.unsubscribe(pump);
+  s.scene.render.unsubscribe(draw);
   return true;
 }
 
@@ -111,6 +122,8 @@ int runGame(const Options& options) {
   engine::Application::configure(config);
 
   Session s;
+  engine::registerBuiltinMeshes(s.content);
+  engine::registerBuiltinClips(s.content);
   try {
     if (!options.input.empty()) s.script = engine::ScriptedInput::fromFile(options.input);
     s.content.loadScene(kGameScene, s.scene);

@@ -1,0 +1,205 @@
+#include "engine/render/gl/scene_renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_world.h"
+#include "engine/render/scene_lighting.h"
+
+namespace engine::gl {
+namespace {
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 corner;
+layout(location = 2) in vec4 colour;
+layout(location = 3) in float halfSize;
+uniform mat4 viewProjection;
+uniform vec3 right;
+uniform vec3 up;
+out vec2 vCorner;
+out vec4 vColour;
+void main() {
+  vCorner = corner;
+  vColour = colour;
+  gl_Position = viewProjection * vec4(position + (right * corner.x + up * corner.y) * halfSize, 1.0);
+})";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+  float d = length(vCorner);
+  fragColour = vec4(vColour.rgb, vColour.a * clamp(1.0 - d, 0.0, 1.0));
+})";
+
+// Per particle vertex: position, unit corner, colour, half size.
+constexpr int kParticleFloats = 10;
+
+}  // namespace
+
+bool SceneRenderer::init(std::string& error) {
+  if (!shader_.init(error)) return false;
+  if (!particleProgram_.build(kParticleVertex, kParticleFragment, error)) return false;
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei stride = kParticleFloats * sizeof(float);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+  for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+  glBindVertexArray(0);
+  instanceData_.reserve(20 * 4096);
+  particleData_.reserve(kParticleFloats * 6 * 4096);
+  return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+void SceneRenderer::draw(const Scene& scene, int width, int height) {
+  drawCalls_ = 0;
+  glViewport(0, 0, width, height);
+  RenderWorld& world = RenderWorld::of(scene);
+  std::vector<Camera*> cameras = world.cameras();
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (cameras.empty()) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  bool first = true;
+  for (Camera* camera : cameras) {
+    if (first) {
+      const glm::vec4& bg = camera->backgroundColor;
+      glClearColor(bg.x, bg.y, bg.z, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      first = false;
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    drawCamera(scene, *camera, width, height);
+  }
+}
+
+void SceneRenderer::drawCamera(const Scene& scene, Camera& camera, int, int) {
+  RenderWorld& world = RenderWorld::of(scene);
+  FrameLighting frame;
+  const glm::mat4 view = camera.worldToCameraMatrix();
+  frame.viewProjection = camera.projectionMatrix() * view;
+  frame.cameraPosition = camera.transform().position();
+  frame.lightColour = glm::vec3(0.0f);
+  for (Light* light : world.lights()) {
+    frame.lightDirection = light->direction();
+    frame.lightColour = glm::vec3(light->color) * light->intensity;
+    break;
+  }
+  if (SceneLighting* l = world.lighting()) {
+    frame.ambient = glm::vec3(l->ambientColor);
+    frame.fog = l->fog;
+    frame.fogColour = glm::vec3(l->fogColor);
+    frame.fogStart = l->fogStart;
+    frame.fogEnd = l->fogEnd;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  shader_.begin(frame);
+  const auto& batches = world.batches();
+  // Opaque first, in batch order; transparent after, without depth writes.
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const RenderBatch* b : batches)
+    if (Material* m = b->material.get(); m && !m->transparent) drawBatch(*b, frame.cameraPosition, false);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const RenderBatch* b : batches)
+    if (Material* m = b->material.get(); m && m->transparent) drawBatch(*b, frame.cameraPosition, true);
+  drawParticles(scene, frame.viewProjection, view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawBatch(const RenderBatch& batch, const glm::vec3& cameraPosition, bool sortBackToFront) {
+  Mesh* mesh = batch.mesh.get();
+  Material* material = batch.material.get();
+  if (!mesh || !material || batch.renderers.empty() || mesh->indices.empty()) return;
+  const GpuMesh& gpu = meshes_.get(*mesh);
+  order_.clear();
+  for (int i = 0; i < static_cast<int>(batch.renderers.size()); ++i) {
+    const MeshRenderer* r = batch.renderers[i];
+    const glm::vec3 d = r->transform().position() - cameraPosition;
+    order_.emplace_back(glm::dot(d, d), i);
+  }
+  if (sortBackToFront) std::sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  instanceData_.clear();
+  for (auto& [distance, i] : order_) {
+    const MeshRenderer* r = batch.renderers[i];
+    const float* m = glm::value_ptr(r->transform().localToWorldMatrix());
+    instanceData_.insert(instanceData_.end(), m, m + 16);
+    instanceData_.insert(instanceData_.end(), {r->color.x, r->color.y, r->color.z, r->color.w});
+  }
+  shader_.material(material->color, material->emission, material->lit);
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(order_.size()));
+  ++drawCalls_;
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::drawParticles(const Scene& scene, const glm::mat4& viewProjection, const glm::mat4& view) {
+  particleData_.clear();
+  for (const ParticleSystem* ps : RenderWorld::of(scene).particleSystems()) {
+    const auto positions = ps->positions();
+    const auto colours = ps->colors();
+    const auto sizes = ps->sizes();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const glm::vec3 p = positions[i];
+      const glm::vec4 c = colours[i];
+      const float h = sizes[i] * 0.5f;
+      static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+      for (const auto& k : kCorners)
+        particleData_.insert(particleData_.end(), {p.x, p.y, p.z, k[0], k[1], c.x, c.y, c.z, c.w, h});
+    }
+  }
+  if (particleData_.empty()) return;
+  particleProgram_.use();
+  // The camera's right and up axes in world space are the first two rows of the view matrix.
+  const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+  const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+  glUniformMatrix4fv(particleProgram_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(particleProgram_.uniform("right"), 1, glm::value_ptr(right));
+  glUniform3fv(particleProgram_.uniform("up"), 1, glm::value_ptr(up));
+  glDisable(GL_CULL_FACE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / kParticleFloats));
+  ++drawCalls_;
+  glBindVertexArray(0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,60 @@
+#pragma once
+// Draws a mesh with a shared material at its object's transform.
+//
+// The material is shared, never copied: setSharedMaterial swaps which material the
+// renderer uses, and a change to a material shows on every renderer sharing it. The tint
+// `color` multiplies the material colour for this renderer alone (a per-instance value for
+// the back end), which is what colour and alpha tweens drive. Renderers draw by sorting
+// layer (SortingLayers), then by sorting order within the layer.
+
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/tween_target.h"
+
+namespace engine {
+
+struct RenderBatch;
+class RenderWorld;
+
+class MeshRenderer : public Component, public TweenTarget {
+ public:
+  glm::vec4 color{1.0f};  // tint multiplied with the material colour
+
+  Mesh* mesh() const { return mesh_.get(); }
+  void setMesh(Mesh* mesh);
+  Material* sharedMaterial() const { return material_.get(); }
+  void setSharedMaterial(Material* material);
+  const std::string& sortingLayerName() const { return sortingLayerName_; }
+  void setSortingLayerName(std::string name);
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int order);
+
+  // The batch this renderer is drawn in while registered, else nullptr.
+  const RenderBatch* batch() const { return batch_; }
+
+  bool acceptsTween(TweenProperty property) const override;
+  void applyTween(TweenProperty property, const glm::vec4& value) override;
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class RenderWorld;
+  friend struct MeshRendererFields;
+  void changed();
+
+  Ref<Mesh> mesh_;
+  Ref<Material> material_;
+  std::string sortingLayerName_{"Default"};
+  int sortingOrder_ = 0;
+
+  RenderWorld* world_ = nullptr;
+  RenderBatch* batch_ = nullptr;
+  int batchIndex_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/render/render_world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sorting_layers.h"
+
+namespace engine {
+namespace {
+
+template <typename T>
+void addOnce(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <typename T>
+void removeKeepingOrder(std::vector<T*>& list, T* item) {
+  std::erase(list, item);
+}
+
+int idOf(const Object* o) { return o ? o->instanceId() : 0; }
+
+}  // namespace
+
+RenderWorld& RenderWorld::of(const Scene& scene) {
+  static std::unordered_map<const Scene*, std::unique_ptr<RenderWorld>> worlds;
+  std::unique_ptr<RenderWorld>& world = worlds[&scene];
+  if (!world) world = std::make_unique<RenderWorld>();
+  return *world;
+}
+
+Camera* RenderWorld::mainCamera() const {
+  for (Camera* camera : cameras_)
+    if (camera->isMain) return camera;
+  return nullptr;
+}
+
+void RenderWorld::addCamera(Camera* camera) { addOnce(cameras_, camera); }
+void RenderWorld::removeCamera(Camera* camera) { removeKeepingOrder(cameras_, camera); }
+void RenderWorld::addLight(Light* light) { addOnce(lights_, light); }
+void RenderWorld::removeLight(Light* light) { removeKeepingOrder(lights_, light); }
+void RenderWorld::addLighting(SceneLighting* lighting) { addOnce(lightings_, lighting); }
+void RenderWorld::removeLighting(SceneLighting* lighting) { removeKeepingOrder(lightings_, lighting); }
+void RenderWorld::addParticleSystem(ParticleSystem* system) { addOnce(particleSystems_, system); }
+void RenderWorld::removeParticleSystem(ParticleSystem* system) { removeKeepingOrder(particleSystems_, system); }
+
+void RenderWorld::addRenderer(MeshRenderer* renderer) {
+  if (renderer->batch_) return;
+  attach(renderer, batchFor(*renderer));
+  ++rendererCount_;
+}
+
+void RenderWorld::removeRenderer(MeshRenderer* renderer) {
+  if (!renderer->batch_) return;
+  detach(renderer);
+  --rendererCount_;
+}
+
+void RenderWorld::rebatch(MeshRenderer* renderer) {
+  if (!renderer->batch_) return;
+  RenderBatch& target = batchFor(*renderer);
+  if (&target == renderer->batch_) return;
+  detach(renderer);
+  attach(renderer, target);
+}
+
+RenderBatch& RenderWorld::batchFor(const MeshRenderer& renderer) {
+  const int meshId = idOf(renderer.mesh());
+  const int materialId = idOf(renderer.sharedMaterial());
+  for (auto& batch : batchStore_)
+    if (batch->meshId == meshId && batch->materialId == materialId && batch->sortingOrder == renderer.sortingOrder_ &&
+        batch->sortingLayerName == renderer.sortingLayerName_)
+      return *batch;
+  auto batch = std::make_unique<RenderBatch>();
+  batch->mesh = renderer.mesh();
+  batch->material = renderer.sharedMaterial();
+  batch->meshId = meshId;
+  batch->materialId = materialId;
+  batch->sortingLayerName = renderer.sortingLayerName_;
+  batch->sortingOrder = renderer.sortingOrder_;
+  batchStore_.push_back(std::move(batch));
+  return *batchStore_.back();
+}
+
+void RenderWorld::attach(MeshRenderer* renderer, RenderBatch& batch) {
+  if (batch.renderers.empty()) orderDirty_ = true;
+  renderer->batch_ = &batch;
+  renderer->batchIndex_ = static_cast<int>(batch.renderers.size());
+  batch.renderers.push_back(renderer);
+}
+
+void RenderWorld::detach(MeshRenderer* renderer) {
+  RenderBatch& batch = *renderer->batch_;
+  const int index = renderer->batchIndex_;
+  MeshRenderer* last = batch.renderers.back();
+  batch.renderers[index] = last;
+  last->batchIndex_ = index;
+  batch.renderers.pop_back();
+  renderer->batch_ = nullptr;
+  renderer->batchIndex_ = -1;
+  if (batch.renderers.empty()) orderDirty_ = true;
+}
+
+const std::vector<RenderBatch*>& RenderWorld::batches() {
+  if (orderDirty_ || layersRevision_ != SortingLayers::revision()) sortBatches();
+  return order_;
+}
+
+void RenderWorld::sortBatches() {
+  // An empty batch whose mesh or material is gone can never be matched again.
+  std::erase_if(batchStore_, [](const std::unique_ptr<RenderBatch>& b) {
+    return b->renderers.empty() && ((b->meshId != 0 && !b->mesh) || (b->materialId != 0 && !b->material));
+  });
+  order_.clear();
+  for (auto& batch : batchStore_) {
+    if (batch->renderers.empty()) continue;
+    batch->sortingLayer = SortingLayers::position(batch->sortingLayerName);
+    order_.push_back(batch.get());
+  }
+  std::sort(order_.begin(), order_.end(), [](const RenderBatch* a, const RenderBatch* b) {
+    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (a->materialId != b->materialId) return a->materialId < b->materialId;
+    return a->meshId < b->meshId;
+  });
+  orderDirty_ = false;
+  layersRevision_ = SortingLayers::revision();
+}
+
+}  // namespace engine

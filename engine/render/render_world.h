@@ -1,0 +1,89 @@
+#pragma once
+// The render registry of a scene: what a drawing back end walks each frame. Components
+// register themselves while they are enabled on an active object (OnEnable to OnDisable),
+// so everything listed here is meant to be drawn this frame.
+//
+// Mesh renderers are grouped into batches of equal mesh, material, sorting layer and
+// sorting order, so a back end draws each batch as one instanced call. A renderer moves
+// between batches when its mesh, material or sorting changes; nothing is rebuilt per frame.
+// The world of a scene lives as long as the process (a scene's components leave it as the
+// scene is destroyed), so references to it stay valid.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class Scene;
+class SceneLighting;
+
+struct RenderBatch {
+  Ref<Mesh> mesh;
+  Ref<Material> material;
+  // The batch key: instance ids (0 for none) with the sorting layer name and order.
+  int meshId = 0;
+  int materialId = 0;
+  std::string sortingLayerName;
+  int sortingOrder = 0;
+  int sortingLayer = 0;                  // draw position of sortingLayerName (see SortingLayers)
+  std::vector<MeshRenderer*> renderers;  // in no particular order
+};
+
+class RenderWorld {
+ public:
+  static RenderWorld& of(const Scene& scene);
+
+  // Cameras in the order they were enabled; the main camera is the first marked main.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  Camera* mainCamera() const;
+  const std::vector<Light*>& lights() const { return lights_; }
+  // The scene's ambient light and fog: the first enabled SceneLighting, or nullptr.
+  SceneLighting* lighting() const { return lightings_.empty() ? nullptr : lightings_.front(); }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
+
+  // Non-empty batches in draw order: sorting layer, then sorting order, then material and
+  // mesh (so equal materials draw together).
+  const std::vector<RenderBatch*>& batches();
+  int rendererCount() const { return rendererCount_; }
+
+  // Registration, called by the components themselves.
+  void addCamera(Camera* camera);
+  void removeCamera(Camera* camera);
+  void addLight(Light* light);
+  void removeLight(Light* light);
+  void addLighting(SceneLighting* lighting);
+  void removeLighting(SceneLighting* lighting);
+  void addParticleSystem(ParticleSystem* system);
+  void removeParticleSystem(ParticleSystem* system);
+  void addRenderer(MeshRenderer* renderer);
+  void removeRenderer(MeshRenderer* renderer);
+  // Moves a registered renderer to the batch matching its current mesh, material and sorting.
+  void rebatch(MeshRenderer* renderer);
+
+ private:
+  RenderBatch& batchFor(const MeshRenderer& renderer);
+  void detach(MeshRenderer* renderer);
+  void attach(MeshRenderer* renderer, RenderBatch& batch);
+  void sortBatches();
+
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<SceneLighting*> lightings_;
+  std::vector<ParticleSystem*> particleSystems_;
+  std::vector<std::unique_ptr<RenderBatch>> batchStore_;
+  std::vector<RenderBatch*> order_;
+  bool orderDirty_ = false;
+  int layersRevision_ = -1;
+  int rendererCount_ = 0;
+};
+
+}  // namespace engine
