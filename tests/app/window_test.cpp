@@ -1,0 +1,41 @@
+// The real executable in a window under a private X server: it draws, and a screenshot of a
+// chosen frame is written as PNG while the game goes on.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "tests/app/run_process.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+Image loadPng(const std::string& file) {
+  Image img;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &img.width, &img.height, &channels, 4);
+  if (!data) return img;
+  img.rgba.assign(data, data + static_cast<std::size_t>(img.width) * img.height * 4);
+  stbi_image_free(data);
+  return img;
+}
+
+TEST(WindowTest, ScreenshotOfAChosenFrame) {
+  testing_support::VirtualDisplay x;
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb available";
+  testing_support::TempDir dir;
+  const auto shot = (dir.path() / "shot.png").string();
+  auto r = testing_support::runGame({"--frames", "20", "--screenshot", shot, "--screenshot-frame", "10", "--data-dir",
+                                     (dir.path() / "data").string()},
+                                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 20 frames"), std::string::npos) << "the game goes on after the screenshot";
+  const Image img = loadPng(shot);
+  ASSERT_EQ(img.width, 540);
+  ASSERT_EQ(img.height, 960);
+}
+
+}  // namespace
