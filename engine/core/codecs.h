@@ -3,10 +3,12 @@
 // while cloning. Included by reflection.h; not meant to be included on its own.
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -75,6 +77,16 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> final : FieldCodec {
       out = v.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
       if (!v.is_number_integer()) detail::failKind(ctx, "an integer", v);
+      // Reject values the field cannot hold instead of letting them wrap.
+      const bool fits =
+          v.is_number_unsigned()
+              ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+              : (std::is_signed_v<T>
+                     ? v.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                           v.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max())
+                     : v.get<std::int64_t>() >= 0 &&
+                           static_cast<std::uint64_t>(v.get<std::int64_t>()) <= std::numeric_limits<T>::max());
+      if (!fits) ctx.fail("integer " + v.dump() + " is out of range");
       out = v.get<T>();
     } else {
       if (!v.is_number()) detail::failKind(ctx, "a number", v);

@@ -125,6 +125,8 @@ TEST_F(ContentTest, BrokenContentNamesTheFileTheFieldAndTheReason) {
       {"bad/not_json.json", R"({"template": )", "bad/not_json.json: not valid JSON"},
       {"bad/escape.json", R"({"type": "TestDefinition", "prefab": "../../etc/passwd"})",
        "bad/escape.json: prefab: content path '../../etc/passwd' leaves the content folder"},
+      {"bad/range.json", R"({"type": "TestDefinition", "tuning": {"steps": [1, 4294967297]}})",
+       "bad/range.json: tuning.steps[1]: integer 4294967297 is out of range"},
       {"bad/enum.json", R"({"type": "TestDefinition", "mood": "Sleepy"})",
        "bad/enum.json: mood: unknown TestMood value 'Sleepy'"},
       {"bad/listener.json", R"({"template": {"id": "me", "components": [{"type": "TestWidget",

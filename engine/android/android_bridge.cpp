@@ -1,0 +1,20 @@
+#include "engine/android/android_bridge.h"
+
+#ifdef __ANDROID__
+#include "engine/android/jni_android_bridge.h"
+#else
+#include "engine/android/android_stand_in.h"
+#endif
+
+namespace engine {
+
+AndroidBridge& androidBridge() {
+#ifdef __ANDROID__
+  static JniAndroidBridge bridge;
+  return bridge;
+#else
+  return androidStandIn();
+#endif
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The Android bridge away from Android: every call is recorded as one line of text, and
+// the answers come from settings, so tests see exactly what would reach Android. Objects
+// are named ("activity", "vibrator", "contentResolver", "effect#1", ...) and calls read
+// like the Java they stand for, e.g.
+//   activity.getSystemService("vibrator")
+//   VibrationEffect.createOneShot(300, -1)
+//   vibrator.vibrate(effect#1)
+// The stand-in fails where Android would: VibrationEffect below SDK 26, a one-shot with a
+// non-positive duration or an amplitude outside -1 and 1..255, an unknown system setting,
+// a null object. Vibrations also rumble a connected game controller when SDL's game
+// controller subsystem runs.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/android/android_bridge.h"
+
+namespace engine {
+
+struct AndroidStandInSettings {
+  int sdkInt = 26;
+  bool hasVibrator = true;
+  bool hasAmplitudeControl = true;
+  int defaultAmplitude = -1;  // VibrationEffect.DEFAULT_AMPLITUDE
+  std::map<std::string, int> systemSettings = {{"accelerometer_rotation", 1}};
+};
+
+class AndroidStandIn final : public AndroidBridge {
+ public:
+  AndroidStandInSettings settings;
+
+  const std::vector<std::string>& calls() const { return calls_; }
+  // Clears the record and puts the settings back to the given ones.
+  void reset(AndroidStandInSettings newSettings = {});
+
+  AndroidObjectRef currentActivity() override;
+  AndroidObjectRef getSystemService(const AndroidObjectRef& context, const std::string& name) override;
+  AndroidObjectRef getContentResolver(const AndroidObjectRef& context) override;
+  int settingsSystemGetInt(const AndroidObjectRef& resolver, const std::string& name) override;
+  int buildVersionSdkInt() override;
+  int vibrationEffectDefaultAmplitude() override;
+  AndroidObjectRef vibrationEffectCreateOneShot(std::int64_t milliseconds, int amplitude) override;
+  AndroidObjectRef vibrationEffectCreateWaveform(const std::vector<std::int64_t>& timings, int repeat) override;
+  AndroidObjectRef vibrationEffectCreateWaveform(const std::vector<std::int64_t>& timings,
+                                                 const std::vector<int>& amplitudes, int repeat) override;
+  bool vibratorHasVibrator(const AndroidObjectRef& vibrator) override;
+  bool vibratorHasAmplitudeControl(const AndroidObjectRef& vibrator) override;
+  void vibratorVibrate(const AndroidObjectRef& vibrator, const AndroidObjectRef& effect) override;
+  void vibratorVibrate(const AndroidObjectRef& vibrator, std::int64_t milliseconds) override;
+  void vibratorVibrate(const AndroidObjectRef& vibrator, const std::vector<std::int64_t>& pattern, int repeat) override;
+  void vibratorCancel(const AndroidObjectRef& vibrator) override;
+
+ private:
+  AndroidObjectRef makeObject(std::string name);
+  AndroidObjectRef makeEffect(int amplitude, std::int64_t milliseconds);
+  void requireEffectClass();
+  void record(std::string call) { calls_.push_back(std::move(call)); }
+
+  std::vector<std::string> calls_;
+  int effectCount_ = 0;
+};
+
+// The stand-in behind androidBridge() away from Android.
+AndroidStandIn& androidStandIn();
+
+}  // namespace engine

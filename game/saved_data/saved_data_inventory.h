@@ -1,0 +1,21 @@
+#pragma once
+// The game's inventory of counted progress and its transaction units.
+
+#include <cstdint>
+#include <string>
+
+#include "game/saved_data/saved_data_tu_type.h"
+#include "toolkit/inventory/inventory.h"
+#include "toolkit/inventory/transaction_unit.h"
+
+class SavedDataInventory : public VORN::OndraToolkit::Inventory::Inventory<SavedDataTUType> {};
+
+class SavedDataTU : public VORN::OndraToolkit::Inventory::TransactionUnit<SavedDataTUType> {
+ public:
+  SavedDataTU() = default;
+  SavedDataTU(SavedDataTUCategory cat, std::string id, std::int32_t count)
+      : TransactionUnit(SavedDataTUType(cat, std::move(id)), count) {}
+  SavedDataTU(SavedDataTUType type, std::int32_t count) : TransactionUnit(std::move(type), count) {}
+};
+
+class SavedDataTUList : public VORN::OndraToolkit::Inventory::TransactionUnitList<SavedDataTU> {};

@@ -1,0 +1,44 @@
+// The Android stand-in answers from its settings and fails where Android would.
+#include "engine/android/android_stand_in.h"
+
+#include <gmock/gmock.h>
+
+namespace android_stand_in_test {
+
+using engine::AndroidError;
+using testing::ElementsAre;
+
+class AndroidStandInTest : public testing::Test {
+ protected:
+  AndroidStandInTest() { standIn.reset(); }
+  engine::AndroidStandIn standIn;
+};
+
+TEST_F(AndroidStandInTest, IsTheBridgeAwayFromAndroid) {
+  EXPECT_EQ(&engine::androidBridge(), &engine::androidStandIn());
+}
+
+TEST_F(AndroidStandInTest, AnswersTheAutorotationSettingFromSettings) {
+  standIn.settings.systemSettings["accelerometer_rotation"] = 0;
+  auto resolver = standIn.getContentResolver(standIn.currentActivity());
+  EXPECT_EQ(standIn.settingsSystemGetInt(resolver, "accelerometer_rotation"), 0);
+  EXPECT_THAT(standIn.calls(), ElementsAre("currentActivity", "activity.getContentResolver()",
+                                           "Settings.System.getInt(contentResolver, \"accelerometer_rotation\")"));
+}
+
+TEST_F(AndroidStandInTest, FailsWhereAndroidWould) {
+  auto vibrator = standIn.getSystemService(standIn.currentActivity(), "vibrator");
+  auto resolver = standIn.getContentResolver(standIn.currentActivity());
+  EXPECT_THROW(standIn.settingsSystemGetInt(resolver, "no_such_setting"), AndroidError);
+  EXPECT_THROW(standIn.vibrationEffectCreateOneShot(0, 10), AndroidError) << "duration must be positive";
+  EXPECT_THROW(standIn.vibrationEffectCreateOneShot(10, 0), AndroidError) << "amplitude 0 is refused";
+  EXPECT_THROW(standIn.vibrationEffectCreateOneShot(10, 256), AndroidError);
+  EXPECT_THROW(standIn.vibratorVibrate(nullptr, 10), AndroidError) << "a null object";
+  EXPECT_THROW(standIn.vibratorVibrate(vibrator, engine::AndroidObjectRef()), AndroidError);
+  standIn.settings.sdkInt = 25;
+  EXPECT_THROW(standIn.vibrationEffectCreateOneShot(10, 255), AndroidError) << "no VibrationEffect before SDK 26";
+  EXPECT_THROW(standIn.vibrationEffectDefaultAmplitude(), AndroidError);
+  EXPECT_NO_THROW(standIn.vibratorVibrate(vibrator, 10));
+}
+
+}  // namespace android_stand_in_test

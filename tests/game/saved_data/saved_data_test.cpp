@@ -1,0 +1,109 @@
+// The game's saved file: its exact bytes, the progress keys, and damaged files.
+#include "game/saved_data/saved_data_controller.h"
+
+#include "engine/app/application.h"
+#include "engine/app/file_io.h"
+#include "engine/core/content.h"
+#include "engine/core/game_object.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+using engine::LogLevel;
+
+const std::string kInitialFile = R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})";
+
+class SavedDataTest : public testing_support::SceneTest {
+ protected:
+  SavedDataTest() {
+    engine::ApplicationConfig config;
+    config.dataDir = dir.path();
+    engine::Application::configure(config);
+  }
+
+  // A fresh controller stands for a new run of the application.
+  SavedDataController& controller() { return *create("SavedData")->addComponent<SavedDataController>(); }
+  std::string fileText() const { return engine::readFile(dir.path() / "save.json").value_or("<missing>"); }
+
+  testing_support::TempDir dir;
+};
+
+TEST_F(SavedDataTest, FreshInstallStartsAtZeroWithBothSwitchesOnAndWritesTheInitialFile) {
+  SavedDataController& run = controller();
+  EXPECT_EQ(run.dataPath, "save.json");
+  ::SavedData& data = run.SavedData();
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0);
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), 0);
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::CURRENCY), 0);
+  EXPECT_TRUE(data.vibrationEnabled);
+  EXPECT_TRUE(data.audioEnabled);
+  EXPECT_EQ(fileText(), kInitialFile);
+}
+
+// A loss with score 57, then three wins that do not beat it, no coins, sound switched off.
+TEST_F(SavedDataTest, FileAfterSomePlayReadsExactlyAndLoadsBack) {
+  SavedDataController& run = controller();
+  run.SavedData().inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 57);
+  run.SaveData();
+  for (int win = 0; win < 3; ++win) {
+    run.SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+    run.SaveData();
+  }
+  run.SavedData().audioEnabled = false;
+  run.SaveData();
+  EXPECT_EQ(fileText(), R"({"inventory":{"keys":[{"type":10,"id":""},{"type":11,"id":""}],"values":[57,3]},)"
+                        R"("vibrationEnabled":true,"audioEnabled":false})");
+
+  ::SavedData& back = controller().SavedData();
+  EXPECT_EQ(back.inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), 57);
+  EXPECT_EQ(back.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 3);
+  EXPECT_FALSE(back.audioEnabled);
+}
+
+TEST_F(SavedDataTest, KeysFromTheFileMatchTheStaticKeysByCategoryAndId) {
+  dir.write("save.json", R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":"x"},{"type":10,"id":""}],)"
+                         R"("values":[120,9,9000000000]},"vibrationEnabled":false,"audioEnabled":true})");
+  ::SavedData& data = controller().SavedData();
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::CURRENCY), 120);
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0) << "another id is another item type";
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), 9000000000);
+  EXPECT_FALSE(data.vibrationEnabled);
+}
+
+TEST_F(SavedDataTest, ThreeKeysAndTwoValuesIsLoggedAndReplaced) {
+  dir.write("save.json", R"({"inventory":{"keys":[{"type":0,"id":""},{"type":10,"id":""},{"type":11,"id":""}],)"
+                         R"("values":[1,2]},"vibrationEnabled":true,"audioEnabled":false})");
+  ::SavedData& data = controller().SavedData();
+  EXPECT_TRUE(logs.contains(LogLevel::Error,
+                            "there are 3 keys and 2 values after deserialization. Make sure that both key and value "
+                            "types are serializable."));
+  EXPECT_TRUE(data.audioEnabled);
+  EXPECT_EQ(data.inventory.Count(), 0u);
+  EXPECT_EQ(fileText(), kInitialFile);
+}
+
+TEST_F(SavedDataTest, ResetDataWritesTheInitialFile) {
+  SavedDataController& run = controller();
+  run.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 30);
+  run.SavedData().vibrationEnabled = false;
+  run.SaveData();
+  run.ResetData();
+  EXPECT_EQ(run.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 0);
+  EXPECT_EQ(fileText(), kInitialFile);
+}
+
+TEST_F(SavedDataTest, ContentAuthorsTheFileNameAndSaveListeners) {
+  testing_support::TempDir content;
+  content.write("scenes/s.json", R"({"scene": [{"name": "Data", "components": [
+      {"type": "SavedDataController", "dataPath": "progress.json",
+       "onStoredPlayerDataUpdated": [{"target": "#mirror", "call": "ResetData"}]}]},
+      {"name": "Mirror", "components": [{"type": "SavedDataController", "id": "mirror", "dataPath": "mirror.json"}]}]})");
+  engine::ContentLibrary library(content.path());
+  auto roots = library.loadScene("scenes/s.json", *scene);
+  roots.at(0)->getComponent<SavedDataController>()->SaveData();
+  EXPECT_EQ(engine::readFile(dir.path() / "progress.json"), kInitialFile);
+  EXPECT_EQ(engine::readFile(dir.path() / "mirror.json"), kInitialFile) << "the authored listener ran";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.json"));
+}
+
+}  // namespace

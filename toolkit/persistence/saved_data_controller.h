@@ -1,0 +1,61 @@
+#pragma once
+// The component that owns one persistent data object: loaded from its file on first read,
+// created as initial data (and written at once) when there is no usable file, written back
+// in full by every SaveData. The object is never reloaded while the application runs.
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/log.h"
+#include "toolkit/persistence/persitant_data_utils.h"
+
+namespace VORN::OndraToolkit {
+
+template <typename T>
+class SavedDataController : public engine::Component {
+ public:
+  // The held object, loaded on first read.
+  T& SavedData() {
+    if (savedData) return *savedData;
+    if (PersitantDataUtils::LoadData(dataPath, savedData)) return *savedData;
+    SetSavedData(GetInitialData());
+    SaveData();
+    return *savedData;
+  }
+
+  void SaveData() {
+    try {
+      onStoredPlayerDataUpdated.invoke();
+    } catch (const std::exception& e) {
+      engine::logError(e.what(), this);
+    }
+    PersitantDataUtils::SaveData(dataPath, SavedData());
+  }
+
+  void ResetData() {
+    SetSavedData(GetInitialData());
+    SaveData();
+  }
+
+  engine::Event<> onStoredPlayerDataUpdated;
+  std::string dataPath;  // relative to the persistent data folder
+
+ protected:
+  virtual void FillInitialData(T& initialData) = 0;
+
+ private:
+  T GetInitialData() {
+    T initialData;
+    FillInitialData(initialData);
+    return initialData;
+  }
+  void SetSavedData(T data) { savedData = std::move(data); }
+
+  std::optional<T> savedData;
+};
+
+}  // namespace VORN::OndraToolkit

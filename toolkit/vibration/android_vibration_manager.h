@@ -1,0 +1,49 @@
+#pragma once
+// A thin bridge to the Android vibrator service. Every answer that cannot change during a
+// run (the activity, the vibrator, the SDK level, the default amplitude, the capability
+// answers) is fetched once and kept, so a vibration costs two calls into the Android
+// runtime from SDK 26 on (create the effect, vibrate) and one below (the legacy call).
+// Failures of the Android calls propagate to the caller as engine::AndroidError.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/android/android_bridge.h"
+#include "engine/core/component.h"
+
+class AndroidVibrationManager : public engine::Component {
+ public:
+  // One shot at the default amplitude; below SDK 26 the legacy call.
+  static void CreateOneShot(std::int64_t milliseconds);
+  // SDK 26+: VibrationEffect.createOneShot, then vibrate(effect); below: vibrate(milliseconds),
+  // the amplitude ignored.
+  static void CreateOneShot(std::int64_t milliseconds, int amplitude);
+  static void CreateWaveform(const std::vector<std::int64_t>& timings, int repeat);
+  // Below SDK 26 the amplitudes are ignored.
+  static void CreateWaveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes, int repeat);
+  static bool HasVibrator();
+  // False below SDK 26.
+  static bool HasAmplituideControl();
+  static void Cancel();
+  static bool IsSupport() { return true; }
+
+  // Forgets every kept handle and answer: the next call sets the bridge up again. Tests
+  // switch the stand-in's settings between cases with it.
+  static void ResetBridgeState();
+
+ private:
+  // On the first use: the running activity and its "vibrator" service.
+  static const engine::AndroidObjectRef& Vibrator();
+  static int SdkInt();
+  static int DefaultAmplitude();
+  static bool UsesEffects() { return SdkInt() >= 26; }
+
+  static inline engine::AndroidObjectRef currentActivity;
+  static inline engine::AndroidObjectRef vibrator;
+  static inline bool setUp_ = false;
+  static inline std::optional<int> defaultAmplitude;
+  static inline std::optional<bool> _hasVibrator;
+  static inline std::optional<bool> _hasAmplitudeControl;
+  static inline std::optional<int> _sdkInt;
+};
