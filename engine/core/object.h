@@ -40,6 +40,7 @@ class Object {
   friend class Scene;
   friend void markDestroyed(Object*);
   bool destroyed_ = false;
+  bool dying_ = false;  // destruction callbacks are running; handles still resolve
 
  private:
   int id_;

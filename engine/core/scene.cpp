@@ -303,7 +303,7 @@ void Scene::compactRoutines() {
 // ---- destruction ------------------------------------------------------------------------
 
 void Scene::destroy(Object* object, double delaySeconds) {
-  if (!object || !object->alive()) return;
+  if (!object || !object->alive() || object->dying_) return;
   if (delaySeconds > 0)
     delayed_.push_back({Ref<Object>(object), clock_.time + delaySeconds});
   else
@@ -311,7 +311,7 @@ void Scene::destroy(Object* object, double delaySeconds) {
 }
 
 void Scene::destroyImmediate(Object* object) {
-  if (!object || !object->alive()) return;
+  if (!object || !object->alive() || object->dying_) return;
   destroyObjectNow(object);
 }
 
@@ -346,34 +346,43 @@ void collectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Scene::destroyGameObject(GameObject* go) {
-  if (!go->alive()) return;
+  if (!go->alive() || go->dying_) return;
+  // Destruction callbacks see the whole subtree still alive (a pool can still reach the
+  // objects it owns); handles turn absent once every callback has run.
   std::vector<GameObject*> subtree;
   collectSubtree(go, subtree);
-  for (GameObject* o : subtree) markDestroyed(o);
+  for (GameObject* o : subtree) {
+    o->dying_ = true;
+    for (auto& c : o->components_) c->dying_ = true;
+  }
   for (GameObject* o : subtree)
-    for (auto& c : o->components_) {
-      markDestroyed(c.get());
-      if (c->enabledState_) disableComponent(c.get());
-    }
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (Component* c = o->components_[i].get(); c->enabledState_) disableComponent(c);
   for (GameObject* o : subtree)
-    for (auto& c : o->components_) {
-      stopRoutinesOf(c.get());
-      unregisterComponent(c.get());
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      stopRoutinesOf(c);
+      unregisterComponent(c);
       if (c->awoken_) c->onDestroy();
     }
-  for (GameObject* o : subtree) o->activeInHierarchy_ = false;
+  for (GameObject* o : subtree) {
+    markDestroyed(o);
+    for (auto& c : o->components_) markDestroyed(c.get());
+    o->activeInHierarchy_ = false;
+  }
   go->detachRoot();
   go->transform_->detachFromParent();
   graveyardObjects_.push_back(go);
 }
 
 void Scene::destroyComponent(Component* c) {
-  if (!c->alive()) return;
-  markDestroyed(c);
+  if (!c->alive() || c->dying_) return;
+  c->dying_ = true;
   if (c->enabledState_) disableComponent(c);
   stopRoutinesOf(c);
   unregisterComponent(c);
   if (c->awoken_) c->onDestroy();
+  markDestroyed(c);
   auto& list = c->gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it == list.end()) return;
