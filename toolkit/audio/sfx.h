@@ -1,0 +1,28 @@
+#pragma once
+// A sound effect as other components author it inline: a clip, an output group and an
+// optional instance template. Each Play makes a new scene object that plays the sound once
+// and removes itself when it ends (SFXInstance); nothing is pooled.
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "toolkit/audio/sfx_instance.h"
+
+namespace VORN::OndraToolkit {
+
+class SFX {
+ public:
+  engine::Ref<SFXInstance> customPrefab;  // instantiated instead of a default sound object
+  engine::Ref<engine::AudioClip> clip;    // overrides the template's clip
+  engine::Ref<engine::AudioMixerGroup> group;
+
+  // A playing instance at parent's origin, named "SFX_" and its clip's name; none when
+  // neither a clip nor a template is set.
+  SFXInstance* Play(engine::Transform* parent) const;
+
+ private:
+  static SFXInstance* CreateDefaultInstance();
+};
+
+}  // namespace VORN::OndraToolkit
