@@ -52,6 +52,7 @@ class Scene {
   void makeCurrent();
 
   Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
   InputState& input() { return *input_; }
 
   // A new, active, empty object (with its Transform) under parent, or at the root.

@@ -1,0 +1,50 @@
+#pragma once
+// Canvases: the roots of the UI. A root canvas (one with no canvas above it) covers the
+// screen: its rectangle is the screen in canvas units, scaled from the reference
+// resolution by width (matchWidthOrHeight 0), by height (1) or a blend between, taken in
+// log space so that a screen twice as wide and half as tall scales by 1 at 0.5. Its
+// object sits at the centre of the screen with that scale (at the root of the scene, or
+// under unscaled parents), so one world unit below it is one pixel. Canvases render as
+// overlays over the 3D view.
+//
+// Canvases with a higher sortOrder are drawn later (in front) and are hit first; equal
+// sort orders keep the order in which the canvases were enabled. Canvases nested in
+// another canvas belong to that canvas's drawing order.
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class RectTransform;
+class Scene;
+
+class Canvas : public Component {
+ public:
+  glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  float matchWidthOrHeight = 0.0f;
+  int sortOrder = 0;
+
+  // Pixels per canvas unit on the current screen.
+  float scaleFactor() const;
+  glm::vec2 screenSize() const;
+  bool isRootCanvas() const;
+
+  // Lays out every active rectangle below the canvas (needs a RectTransform on the canvas).
+  void updateLayout();
+
+  // The enabled root canvases of a scene, in drawing order (back to front).
+  static void rootCanvases(const Scene* scene, std::vector<Canvas*>& out);
+
+  void onEnable() override;
+  void onDisable() override;
+  void lateUpdate() override { updateLayout(); }
+
+ private:
+  friend class RectTransform;
+  void applyScreen(RectTransform& rect) const;
+};
+
+}  // namespace engine
