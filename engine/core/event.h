@@ -7,7 +7,6 @@
 // its removal. Invoking never allocates.
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -69,8 +68,14 @@ class Event {
     for (const AuthoredCall& call : authored) invokeAuthoredCall(call, toArg(args...));
     ++depth_;
     const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i)
-      if (entries_[i].id != 0) entries_[i].listener(args...);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (entries_[i].id == 0 || !entries_[i].listener) continue;
+      // Hold the listener while it runs: it may subscribe others, which can move the list.
+      // A nested invoke of this event skips the listener that is running.
+      Listener running = std::move(entries_[i].listener);
+      running(args...);
+      if (!entries_[i].listener) entries_[i].listener = std::move(running);
+    }
     --depth_;
     compact();
   }
@@ -113,7 +118,7 @@ class Event {
     removed_ = false;
   }
 
-  std::deque<Entry> entries_;  // stable addresses: a listener may subscribe while running
+  std::vector<Entry> entries_;
   Subscription nextId_ = 1;
   int depth_ = 0;
   bool removed_ = false;
