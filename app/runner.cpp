@@ -1,5 +1,8 @@
 #include "app/runner.h"
 
+#include "app/autoplay.h"
+#include "app/run_report.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -18,6 +21,9 @@
 #include "engine/audio/clip_synth.h"
 #include "engine/platform/imgui_layer.h"
 #include "engine/render/gl/scene_renderer.h"
+#include "engine/render/gl/ui_renderer.h"
+#include "engine/text/font.h"
+#include "engine/ui/font_metrics.h"
 #include "engine/render/primitives.h"
 #include "engine/platform/window.h"
 
@@ -32,6 +38,8 @@ struct Session {
   engine::Scene scene;
   engine::ContentLibrary content{engine::Application::contentPath()};
   engine::ScriptedInput script;
+  std::unique_ptr<RunReport> report;
+  std::unique_ptr<Autoplay> bot;
 };
 
 bool shouldStop(const Options& o, engine::Scene& scene) {
@@ -41,13 +49,21 @@ bool shouldStop(const Options& o, engine::Scene& scene) {
   return engine::Application::quitRequested();
 }
 
-bool writeReport(const Options& o, engine::Scene& scene) {
-  nlohmann::ordered_json report;
-  report["frames"] = scene.clock().frameCount;
-  report["gameTime"] = scene.clock().time;
-  report["events"] = nlohmann::ordered_json::array();
-  report["final"] = nlohmann::ordered_json::object();
-  const std::string text = report.dump(2) + "\n";
+void printSummary(const Session& s) {
+  const RunReport& r = *s.report;
+  const auto json = r.toJson();
+  std::cout << "swarm-arena: ran " << s.scene.clock().frameCount << " frames, " << s.scene.clock().time
+            << " s of game time; games started " << r.count("onGameStarted") << ", won " << r.count("onGameWon")
+            << ", lost " << r.count("onGameOver");
+  const auto& final = json["final"];
+  if (final.contains("levelIdx"))
+    std::cout << "; saved level " << final["levelIdx"].get<long long>() + 1 << ", best score " << final["bestScore"]
+              << ", coins " << final["coins"];
+  std::cout << "\n";
+}
+
+bool writeReport(const Options& o, const RunReport& r) {
+  const std::string text = r.toJson().dump(2) + "\n";
   if (o.report == "-") {
     std::cout << text;
     return true;
@@ -79,13 +95,20 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
     exitCode = 1;
     return true;
   }
+  engine::gl::UiRenderer ui;
+  if (!ui.init(error)) {
+    std::cerr << "swarm-arena: cannot set up drawing: " << error << "\n";
+    exitCode = 1;
+    return true;
+  }
   engine::ImguiLayer gui(w.handle(), w.context(), o.dev);
   engine::AudioDevice audio(s.scene);
   w.setEventFilter([&](const SDL_Event& e) { return gui.handleEvent(e); });
   const engine::Subscription pump = s.scene.frameStarted.subscribe([&] { w.pumpEvents(s.scene); });
   const engine::Subscription draw = s.scene.render.subscribe([&] {
     renderer.draw(s.scene, w.drawableWidth(), w.drawableHeight());
-    gui.draw(s.scene, renderer.drawCalls());
+    ui.draw(s.scene, w.drawableWidth(), w.drawableHeight());
+    gui.draw(s.scene, renderer.drawCalls() + ui.drawCalls());
   });
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -121,6 +144,12 @@ int runGame(const Options& options) {
   config.dev = options.dev;
   engine::Application::configure(config);
 
+  // Text lays out with the real font's metrics, windowed or not, so both agree.
+  std::unique_ptr<engine::FontFaceMetrics> metrics;
+  if (const engine::Font* font = engine::Font::defaultFont()) {
+    metrics = std::make_unique<engine::FontFaceMetrics>(*font);
+    engine::setFontMetrics(metrics.get());
+  }
   Session s;
   engine::registerBuiltinMeshes(s.content);
   engine::registerBuiltinClips(s.content);
@@ -132,12 +161,13 @@ int runGame(const Options& options) {
     return 1;
   }
   s.script.attach(s.scene);
+  s.report = std::make_unique<RunReport>(s.scene);
+  if (options.autoplay) s.bot = std::make_unique<Autoplay>(s.scene);
 
   int exitCode = 0;
   if (options.headless || !runWindowed(options, s, exitCode)) runHeadless(options, s);
   s.scene.quit();
-  std::cout << "swarm-arena: ran " << s.scene.clock().frameCount << " frames, " << s.scene.clock().time
-            << " s of game time\n";
-  if (!options.report.empty() && !writeReport(options, s.scene)) return 1;
+  printSummary(s);
+  if (!options.report.empty() && !writeReport(options, *s.report)) return 1;
   return exitCode;
 }

@@ -21,6 +21,8 @@ bool RandomExtensions::Bool(SeededRandom& random) { return random.NextDouble() >
 
 std::vector<std::uint8_t> RandomExtensions::Save(const SeededRandom& random) { return random.SaveState(); }
 
-SeededRandom RandomExtensions::Restore(const std::vector<std::uint8_t>& state) { return SeededRandom::FromState(state); }
+SeededRandom RandomExtensions::Restore(const std::vector<std::uint8_t>& state) {
+  return SeededRandom::FromState(state);
+}
 
 }  // namespace VORN::OndraToolkit

@@ -8,9 +8,10 @@
 // the first entry 2 times in 3. No winner (an empty pool, or no positive weight) gives the
 // default value of T.
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <memory>
+#include <iterator>
 #include <stdexcept>
 #include <type_traits>
 
@@ -60,10 +61,6 @@ class RandomPoolUtils {
   static const E& entryOf(E* const& e) {
     return *e;
   }
-  template <typename E>
-  static const E& entryOf(const std::shared_ptr<E>& e) {
-    return *e;
-  }
 
   template <typename E>
   static const E* pointerOf(const E& e) {
@@ -72,10 +69,6 @@ class RandomPoolUtils {
   template <typename E>
   static const E* pointerOf(E* const& e) {
     return e;
-  }
-  template <typename E>
-  static const E* pointerOf(const std::shared_ptr<E>& e) {
-    return e.get();
   }
 };
 

@@ -1,0 +1,71 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/reflection.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+namespace {
+
+// The local axes in world space.
+glm::mat3 axesOf(const Transform& t) { return glm::mat3_cast(t.parent() ? t.rotation() : t.localRotation()); }
+
+const bool reflectCapsuleDirection =
+    (reflectEnum<CapsuleDirection>(
+         "CapsuleDirection", {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}}),
+     true);
+
+const Reflect<Collider, Component> reflectCollider{
+    "Collider", [](auto& r) { r.field("center", &Collider::center).field("layer", &Collider::layer); }};
+const Reflect<SphereCollider, Collider> reflectSphereCollider{
+    "SphereCollider", [](auto& r) { r.field("radius", &SphereCollider::radius); }};
+const Reflect<BoxCollider, Collider> reflectBoxCollider{"BoxCollider",
+                                                        [](auto& r) { r.field("size", &BoxCollider::size); }};
+const Reflect<CapsuleCollider, Collider> reflectCapsuleCollider{"CapsuleCollider", [](auto& r) {
+                                                                  r.field("radius", &CapsuleCollider::radius)
+                                                                      .field("height", &CapsuleCollider::height)
+                                                                      .field("direction", &CapsuleCollider::direction);
+                                                                }};
+
+}  // namespace
+
+Collider::Placement Collider::placementFromMatrix(const glm::mat4& m, const glm::vec3& local) {
+  return {glm::vec3(m * glm::vec4(local, 1.0f)),
+          {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))}};
+}
+
+void Collider::onEnable() {
+  pose_ = &transform();
+  if (Scene* s = scene()) PhysicsWorld::obtain(*s).add(this);
+}
+
+void Collider::onDisable() {
+  if (world_) world_->remove(this);
+}
+
+// Destruction always passes through onDisable; this only guards against a world keeping
+// a pointer to freed memory should a collider ever be deleted another way.
+Collider::~Collider() {
+  if (world_) world_->remove(this);
+}
+
+Shape BoxCollider::worldShape() const {
+  const Placement p = placementOf(pose(), center);
+  return BoxShape{p.center, axesOf(pose()), 0.5f * glm::abs(size) * p.scale};
+}
+
+Shape CapsuleCollider::worldShape() const {
+  const Placement p = placementOf(pose(), center);
+  const int axis = std::clamp(static_cast<int>(direction), 0, 2);
+  const float radial = std::max(p.scale[(axis + 1) % 3], p.scale[(axis + 2) % 3]);
+  const float r = std::abs(radius) * radial;
+  const float halfSegment = std::max(0.0f, 0.5f * std::abs(height) * p.scale[axis] - r);
+  const glm::vec3 along = axesOf(pose())[axis] * halfSegment;
+  return CapsuleShape{p.center - along, p.center + along, r};
+}
+
+}  // namespace engine

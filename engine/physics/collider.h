@@ -1,0 +1,98 @@
+#pragma once
+// Colliders: the shapes physics queries find. Centre and size are in the object's local
+// space, scaled, rotated and moved by its transform. A collider is in its scene's query
+// world while it is enabled and its object active; disabled colliders and colliders of
+// inactive objects are never found. Shape fields, like transforms, reach the query world
+// at its next sync (see physics_world.h).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/transform.h"
+#include "engine/physics/shape.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  glm::vec3 center{0.0f};
+  int layer = 0;  // 0..31, matched against the queries' layer masks
+
+  // The shape in world space from the transform as it is now.
+  virtual Shape worldShape() const = 0;
+  // The bit of `layer` in a layer mask (layers outside 0..31 are clamped into it).
+  std::uint32_t layerBit() const { return 1u << (layer < 0 ? 0 : layer > 31 ? 31 : layer); }
+
+ protected:
+  explicit Collider(ShapeKind kind) : kind_(kind) {}
+  void onEnable() final;
+  void onDisable() final;
+
+  // The object's transform, through a pointer cached once enabled (the sync reads
+  // thousands of them).
+  const Transform& pose() const { return pose_ ? *pose_ : transform(); }
+
+  // Where a point of local space lands in world space, and the scale along each local
+  // axis. A root object's world pose is its local one, which spares building its matrix.
+  struct Placement {
+    glm::vec3 center;
+    glm::vec3 scale;
+  };
+  static Placement placementOf(const Transform& t, const glm::vec3& local) {
+    if (t.parent()) return placementFromMatrix(t.localToWorldMatrix(), local);
+    const glm::vec3 s = t.localScale();
+    const glm::vec3 offset = local == glm::vec3(0.0f) ? local : t.localRotation() * (s * local);
+    return {t.localPosition() + offset, glm::abs(s)};
+  }
+  static Placement placementFromMatrix(const glm::mat4& m, const glm::vec3& local);
+
+ private:
+  friend class PhysicsWorld;
+  const Transform* pose_ = nullptr;
+  PhysicsWorld* world_ = nullptr;
+  int slot_ = -1;  // its place in the world
+  const ShapeKind kind_;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  SphereCollider() : Collider(ShapeKind::Sphere) {}
+  float radius = 0.5f;
+  Shape worldShape() const override { return worldSphere(); }
+  // The radius scales with the largest axis scale of the transform. Inline: the sync
+  // computes thousands of these.
+  SphereShape worldSphere() const {
+    const Placement p = placementOf(pose(), center);
+    return {p.center, std::abs(radius) * std::max(std::max(p.scale.x, p.scale.y), p.scale.z)};
+  }
+};
+
+class BoxCollider final : public Collider {
+ public:
+  BoxCollider() : Collider(ShapeKind::Box) {}
+  glm::vec3 size{1.0f};
+  Shape worldShape() const override;
+};
+
+enum class CapsuleDirection { X, Y, Z };
+
+class CapsuleCollider final : public Collider {
+ public:
+  CapsuleCollider() : Collider(ShapeKind::Capsule) {}
+  float radius = 0.5f;
+  float height = 2.0f;  // end to end, caps included
+  CapsuleDirection direction = CapsuleDirection::Y;
+  // The height scales with the transform's scale along the direction, the radius with
+  // the larger of the two other axis scales.
+  Shape worldShape() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Exact tests of one world shape against a query sphere, resting or swept.
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/shape.h"
+
+namespace engine {
+
+// A sphere moving from `origin` along the unit `direction` (zero: not moving) for at most
+// `maxDistance` (infinity allowed).
+struct SphereSweep {
+  glm::vec3 origin;
+  glm::vec3 direction;
+  float radius;
+  float maxDistance;
+};
+
+// The first contact of a sweep: the distance travelled, the touching point on the shape,
+// and the unit normal there, pointing from the shape towards the swept sphere.
+struct Contact {
+  float distance;
+  glm::vec3 point;
+  glm::vec3 normal;
+};
+
+// True when the shape and the sphere share a point (touching counts).
+bool overlapsSphere(const Shape& shape, const glm::vec3& center, float radius);
+
+// The point of the solid shape nearest to `point` (the point itself when inside).
+glm::vec3 closestPoint(const Shape& shape, const glm::vec3& point);
+
+// First contact of the swept sphere with the shape. A shape already overlapping the
+// sphere at the origin is a contact at distance 0: the point is the shape's point nearest
+// the origin and the normal points from it to the origin (minus the direction when the
+// origin is inside the shape).
+bool sweepSphere(const Shape& shape, const SphereSweep& sweep, Contact& contact);
+
+}  // namespace engine

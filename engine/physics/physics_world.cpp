@@ -1,0 +1,217 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <memory>
+#include <new>
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/narrow_phase.h"
+
+namespace engine {
+namespace {
+
+struct Entry {
+  const Scene* scene;
+  PhysicsWorld* world;
+};
+
+// One entry per live world; never freed, so worlds outliving static destruction are safe.
+std::vector<Entry>& worlds() {
+  static auto* list = new std::vector<Entry>();
+  return *list;
+}
+
+// The sync reads colliders and transforms scattered over the heap; asking for them a few
+// colliders ahead keeps it from waiting on memory one object at a time.
+constexpr int kPrefetchAhead = 8;
+
+// Asks for the memory lines holding first and last (objects here span at most two).
+void prefetchSpan(const void* first, const void* last) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(first);
+  __builtin_prefetch(last);
+#else
+  (void)first;
+  (void)last;
+#endif
+}
+
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::of(const Scene* scene) {
+  for (const Entry& e : worlds())
+    if (e.scene == scene) return e.world;
+  return nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::obtain(Scene& scene) {
+  if (PhysicsWorld* world = of(&scene)) return *world;
+  // The listener holds the only owner: the world goes with the scene's hook.
+  std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(scene));
+  scene.physicsStepped.subscribe([world] { world->syncTransforms(); });
+  return *world;
+}
+
+PhysicsWorld::PhysicsWorld(const Scene& scene) { worlds().push_back({&scene, this}); }
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Proxy& p : proxies_)
+    if (p.collider) {
+      p.collider->world_ = nullptr;
+      p.collider->slot_ = -1;
+    }
+  std::erase_if(worlds(), [this](const Entry& e) { return e.world == this; });
+}
+
+void PhysicsWorld::add(Collider* collider) {
+  int slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<int>(proxies_.size());
+    proxies_.emplace_back();
+    shapes_.emplace_back();
+    grid_.reserve(slot + 1);
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  proxies_[slot].collider = collider;
+  collider->world_ = this;
+  collider->slot_ = slot;
+  joined_.push_back(slot);
+  syncSlot(slot);
+  ++count_;
+}
+
+void PhysicsWorld::remove(Collider* collider) {
+  const int slot = collider->slot_;
+  grid_.erase(slot);
+  proxies_[slot].collider = nullptr;
+  freeSlots_.push_back(slot);
+  collider->world_ = nullptr;
+  collider->slot_ = -1;
+  --count_;
+}
+
+void PhysicsWorld::syncSlot(int slot) {
+  Proxy& p = proxies_[slot];
+  const Shape shape = p.collider->worldShape();
+  p.kind = shape.kind;
+  p.layerBit = p.collider->layerBit();
+  if (shape.kind == ShapeKind::Sphere) {
+    p.center = shape.sphere.center;
+    p.radius = shape.sphere.radius;
+  } else {
+    shapes_[slot] = shape;
+  }
+  grid_.place(slot, boundsOf(slot));
+}
+
+Aabb PhysicsWorld::boundsOf(int slot) const {
+  const Proxy& p = proxies_[slot];
+  if (p.kind != ShapeKind::Sphere) return engine::boundsOf(shapes_[slot]);
+  return {p.center - p.radius, p.center + p.radius};
+}
+
+void PhysicsWorld::syncTransforms() {
+  UniformGrid::Sync sync;
+  const int n = static_cast<int>(proxies_.size());
+  for (int i = 0; i < n; ++i) {
+    if (i + 2 * kPrefetchAhead < n)
+      if (const Collider* ahead = proxies_[i + 2 * kPrefetchAhead].collider)
+        prefetchSpan(&ahead->center, &ahead->kind_);
+    if (i + kPrefetchAhead < n)
+      if (const Collider* ahead = proxies_[i + kPrefetchAhead].collider) {
+        const Transform* t = ahead->pose_;
+        prefetchSpan(&t->localPosition(), &t->children());
+      }
+    Proxy& p = proxies_[i];
+    const Collider* c = p.collider;
+    if (!c) continue;
+    // Spheres, the common kind, take an inlined path; other shapes are built in place.
+    glm::vec3 center, half;
+    if (c->kind_ == ShapeKind::Sphere) {
+      const SphereShape sphere = static_cast<const SphereCollider*>(c)->worldSphere();
+      p.center = center = sphere.center;
+      p.radius = sphere.radius;
+      half = glm::vec3(p.radius);
+    } else {
+      ::new (static_cast<void*>(&shapes_[i])) Shape(c->worldShape());
+      const Aabb box = engine::boundsOf(shapes_[i]);
+      center = 0.5f * (box.min + box.max);
+      half = 0.5f * (box.max - box.min);
+    }
+    p.kind = c->kind_;
+    p.layerBit = c->layerBit();
+    grid_.update(sync, i, center, half);
+  }
+  grid_.finish(sync, [this](int slot) { return boundsOf(slot); });
+  joined_.clear();
+}
+
+void PhysicsWorld::refreshJoined() {
+  for (int slot : joined_)
+    if (proxies_[slot].collider) syncSlot(slot);
+}
+
+int PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, Collider** results, int capacity,
+                                std::uint32_t layerMask) {
+  if (capacity <= 0 || !(radius >= 0.0f)) return 0;
+  refreshJoined();
+  int count = 0;
+  grid_.visitSphere(center, radius, [&](int slot) {
+    const Proxy& p = proxies_[slot];
+    if ((p.layerBit & layerMask) &&
+        withShape(slot, [&](const Shape& shape) { return overlapsSphere(shape, center, radius); }))
+      results[count++] = p.collider;
+    return count < capacity;
+  });
+  return count;
+}
+
+template <typename OnHit>
+void PhysicsWorld::sweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
+                         std::uint32_t layerMask, OnHit&& onHit) {
+  if (!(radius >= 0.0f) || !(maxDistance >= 0.0f)) return;
+  refreshJoined();
+  const float length = glm::length(direction);
+  const bool moving = length > 0.0f && std::isfinite(length);
+  const SphereSweep cast{origin, moving ? direction / length : glm::vec3(0.0f), radius, maxDistance};
+  const auto visit = [&](int slot) {
+    const Proxy& p = proxies_[slot];
+    Contact contact;
+    return !(p.layerBit & layerMask) ||
+           !withShape(slot, [&](const Shape& shape) { return sweepSphere(shape, cast, contact); }) || onHit(p, contact);
+  };
+  if (moving)
+    grid_.visitSweep(origin, cast.direction, maxDistance, radius, visit);
+  else
+    grid_.visitSphere(origin, radius, visit);
+}
+
+int PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                             RaycastHit* hits, int capacity, std::uint32_t layerMask) {
+  if (capacity <= 0) return 0;
+  int count = 0;
+  sweep(origin, direction, radius, maxDistance, layerMask, [&](const Proxy& p, const Contact& c) {
+    hits[count++] = {p.collider, c.point, c.normal, c.distance};
+    return count < capacity;
+  });
+  return count;
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask) {
+  bool found = false;
+  sweep(origin, direction, 0.0f, maxDistance, layerMask, [&](const Proxy& p, const Contact& c) {
+    if (!found || c.distance < hit.distance) hit = {p.collider, c.point, c.normal, c.distance};
+    found = true;
+    return true;
+  });
+  return found;
+}
+
+}  // namespace engine

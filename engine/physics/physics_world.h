@@ -1,0 +1,103 @@
+#pragma once
+// The query world of one scene: the world shapes of the scene's colliders, and the
+// queries on them.
+//
+// A collider is in the world while it is enabled on an active object; from the moment it
+// is disabled, deactivated or destroyed it is never found. At each sync the world copies
+// every collider's world shape and layer: after each physics step's fixedUpdates (through
+// the scene's physicsStepped hook) and on syncTransforms(). Queries see the shapes as of
+// the last sync; a collider that joined since is seen as it is at the query. The static
+// facade (physics.h) adds automatic synchronisation on top.
+//
+// Results come in no particular order; a full buffer drops further results. Nothing here
+// allocates in steady state.
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/physics/shape.h"
+#include "engine/physics/uniform_grid.h"
+
+namespace engine {
+
+class Collider;
+class Scene;
+struct SphereSweep;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  glm::vec3 point{0.0f};   // first touching point on the collider
+  glm::vec3 normal{0.0f};  // the collider's surface normal there
+  float distance = 0.0f;   // how far the cast travelled; 0 for a start overlap
+};
+
+class PhysicsWorld {
+ public:
+  // The world of the scene, or nullptr while no collider ever joined it.
+  static PhysicsWorld* of(const Scene* scene);
+  // The world of the scene, made on first use; the scene's physicsStepped hook owns it,
+  // so it lives exactly as long as the scene.
+  static PhysicsWorld& obtain(Scene& scene);
+
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void syncTransforms();
+
+  // Colliders sharing a point with the sphere (touching counts).
+  int overlapSphere(const glm::vec3& center, float radius, Collider** results, int capacity, std::uint32_t layerMask);
+  // Colliders the sphere touches moving from `origin` along `direction` (normalised here)
+  // for at most `maxDistance` (infinity allowed), each at its first contact. A collider
+  // already overlapping the sphere at the origin is a hit at distance 0; a zero direction
+  // finds only those.
+  int sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance, RaycastHit* hits,
+                 int capacity, std::uint32_t layerMask);
+  // The nearest collider along the ray (a collider holding the origin at distance 0).
+  bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+               std::uint32_t layerMask);
+
+  int colliderCount() const { return count_; }
+
+ private:
+  friend class Collider;
+  // What the sync writes for each collider, kept small: a sphere collider's sphere is
+  // stored here, any other kind's shape in shapes_.
+  struct Proxy {
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
+    Collider* collider = nullptr;
+    std::uint32_t layerBit = 0;
+    ShapeKind kind = ShapeKind::Sphere;
+  };
+
+  explicit PhysicsWorld(const Scene& scene);
+  void add(Collider* collider);
+  void remove(Collider* collider);
+  // Reads the colliders that joined since the last sync as they are now.
+  void refreshJoined();
+  void syncSlot(int slot);
+  Aabb boundsOf(int slot) const;
+  // fn(shape) on the slot's world shape.
+  template <typename Fn>
+  bool withShape(int slot, Fn&& fn) const {
+    const Proxy& p = proxies_[slot];
+    return p.kind == ShapeKind::Sphere ? fn(Shape(SphereShape{p.center, p.radius})) : fn(shapes_[slot]);
+  }
+  // Calls onHit(proxy, contact) for every collider the sweep touches, until it returns false.
+  template <typename OnHit>
+  void sweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
+             std::uint32_t layerMask, OnHit&& onHit);
+
+  // One slot per member collider, kept for its stay (the grid's items are slots); free
+  // slots have no collider and are reused.
+  std::vector<Proxy> proxies_;
+  std::vector<Shape> shapes_;  // by slot, for colliders other than spheres
+  std::vector<int> freeSlots_;
+  std::vector<int> joined_;  // slots that joined since the last sync
+  int count_ = 0;
+  UniformGrid grid_;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/physics/uniform_grid.h"
+
+namespace engine {
+namespace {
+
+constexpr double kMaxCellsPerBox = 4.0;
+constexpr double kMaxCellsExtra = 64.0;
+constexpr double kMaxDim = 1 << 20;
+
+// Room around the centres' bounds, so that boxes drifting a little keep the layout.
+glm::vec3 marginFor(const glm::vec3& extent, double cell) {
+  return 0.125f * extent + glm::vec3(0.5f * static_cast<float>(cell));
+}
+
+glm::dvec3 dimsFor(const glm::vec3& extent, double cell) {
+  const glm::vec3 span = extent + 2.0f * marginFor(extent, cell);
+  glm::dvec3 dims;
+  for (int i = 0; i < 3; ++i) dims[i] = std::min(std::floor(span[i] / cell) + 1.0, kMaxDim);
+  return dims;
+}
+
+double product(const glm::dvec3& d) { return d.x * d.y * d.z; }
+
+}  // namespace
+
+bool UniformGrid::clip(const glm::vec3& origin, const glm::vec3& direction, const Aabb& box, float& t0, float& t1) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(direction[i]) < 1e-12f) {
+      if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
+      continue;
+    }
+    const float inv = 1.0f / direction[i];
+    float enter = (box.min[i] - origin[i]) * inv;
+    float exit = (box.max[i] - origin[i]) * inv;
+    if (enter > exit) std::swap(enter, exit);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, exit);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+void UniformGrid::reserve(int count) {
+  if (count <= static_cast<int>(cellOf_.size())) return;
+  next_.resize(static_cast<std::size_t>(count));
+  prev_.resize(static_cast<std::size_t>(count));
+  cellOf_.resize(static_cast<std::size_t>(count), kAbsent);
+}
+
+void UniformGrid::link(int item, int cell) {
+  const int first = head_[cell];
+  next_[item] = first;
+  prev_[item] = kAbsent;
+  if (first != kAbsent) prev_[first] = item;
+  head_[cell] = item;
+  cellOf_[item] = cell;
+}
+
+void UniformGrid::unlink(int item) {
+  const int before = prev_[item], after = next_[item];
+  if (before != kAbsent)
+    next_[before] = after;
+  else
+    head_[cellOf_[item]] = after;
+  if (after != kAbsent) prev_[after] = before;
+  cellOf_[item] = kAbsent;
+}
+
+void UniformGrid::moveTo(int item, int cell) {
+  if (cellOf_[item] != kAbsent) unlink(item);
+  link(item, cell);
+}
+
+void UniformGrid::place(int item, const Aabb& box) {
+  const glm::vec3 c = 0.5f * (box.min + box.max);
+  const glm::vec3 e = box.max - box.min;
+  const int cell = cellFor(c, std::max(std::max(e.x, e.y), e.z));
+  if (cell != cellOf_[item]) moveTo(item, cell);
+  if (cell == largeCell_) return;
+  // The cells' figures must cover the newcomer until the next sync recomputes them.
+  centerMin_ = glm::min(centerMin_, c);
+  centerMax_ = glm::max(centerMax_, c);
+  reach_ = glm::max(reach_, 0.5f * e + glm::vec3(1e-3f * cellSize_));
+}
+
+void UniformGrid::erase(int item) {
+  if (cellOf_[item] != kAbsent) unlink(item);
+}
+
+bool UniformGrid::layoutFits(const Sync& sync) const {
+  if (cellSize_ <= 0.0f) return false;
+  if (sync.finite == 0) return true;
+  if (sync.finite > 2 * laidOutFor_ || 2 * sync.finite < laidOutFor_) return false;
+  const float typical = sync.sideSum / static_cast<float>(sync.finite);
+  if (typical > 2.0f * laidOutSide_ || 2.0f * typical < laidOutSide_) return false;
+  const glm::vec3 end = origin_ + dimsF_ * cellSize_;
+  for (int i = 0; i < 3; ++i)
+    if (sync.lo[i] < origin_[i] || sync.hi[i] >= end[i]) return false;
+  // Boxes gathered in a much smaller space want smaller cells.
+  return 2.0 * product(dimsFor(sync.hi - sync.lo, cellSize_)) >= product(glm::dvec3(dims_));
+}
+
+void UniformGrid::layOut(const Sync& sync) {
+  const glm::vec3 extent = sync.hi - sync.lo;
+  const double typical = sync.finite ? sync.sideSum / sync.finite : 0.0;
+  // About one box per cell over the occupied axes, and never smaller than a typical box.
+  double volume = 1.0;
+  int axes = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double span = std::max(static_cast<double>(extent[i]), typical);
+    if (span <= 0.0) continue;
+    volume *= span;
+    ++axes;
+  }
+  double cell = axes ? std::max(std::pow(volume / std::max(sync.finite, 1), 1.0 / axes), typical) : 1.0;
+  if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
+  const double maxCells = kMaxCellsPerBox * sync.finite + kMaxCellsExtra;
+  for (glm::dvec3 d = dimsFor(extent, cell); product(d) > maxCells; d = dimsFor(extent, cell))
+    cell *= std::cbrt(product(d) / maxCells) * 1.01;
+
+  dims_ = glm::ivec3(dimsFor(extent, cell));
+  dimsF_ = glm::vec3(dims_);
+  cellSize_ = static_cast<float>(cell);
+  invCell_ = 1.0f / cellSize_;
+  origin_ = sync.lo - marginFor(extent, cell);
+  laidOutFor_ = sync.finite;
+  laidOutSide_ = static_cast<float>(typical);
+  largeCell_ = dims_.x * dims_.y * dims_.z;
+  const std::size_t heads = static_cast<std::size_t>(largeCell_) + 1;
+  if (head_.capacity() < heads) head_.reserve(static_cast<std::size_t>(maxCells) + 1);
+  head_.assign(heads, kAbsent);
+}
+
+}  // namespace engine

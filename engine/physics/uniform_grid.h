@@ -1,0 +1,219 @@
+#pragma once
+// The query world's broad phase: a uniform grid of cells holding items (small integers,
+// the world's proxy slots) by the centre of their boxes.
+//
+// Each item sits in the one cell holding its centre, so nothing is listed twice; queries
+// widen their reach by the largest half size of the boxes in cells. Cells are about one box
+// apart and never smaller than a typical box. Items whose box is larger than a cell, lies
+// outside the layout or has non-finite coordinates are kept in a large list every query
+// visits.
+//
+// A cell is an intrusive doubly linked list, so an item that changes cell moves in O(1)
+// and a sync costs one pass over the items with no sorting. The layout is kept from sync to
+// sync while the boxes fit it, and laid out afresh when they left it or it became too
+// coarse or too fine for them. Nothing allocates once the arrays have grown to the
+// scene's size.
+//
+// Queries call visit(item) for every item whose box may touch the query shape (a superset
+// of those that do), each at most once; a visitor returns false to stop the query.
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+#include <limits>
+#include <vector>
+
+#include "engine/physics/shape.h"
+
+namespace engine {
+
+class UniformGrid {
+ public:
+  // Running figures of a sync, from which finish() judges the layout.
+  struct Sync {
+    int finite = 0;  // boxes with finite coordinates
+    float sideSum = 0.0f;
+    glm::vec3 lo{std::numeric_limits<float>::infinity()};
+    glm::vec3 hi{-std::numeric_limits<float>::infinity()};
+    glm::vec3 largest{0.0f};  // half size, of the boxes in cells
+  };
+
+  // Makes room for items 0..count-1.
+  void reserve(int count);
+  // Between syncs: puts an item in (or moves it to) the cell of its box.
+  void place(int item, const Aabb& box);
+  void erase(int item);
+
+  // A sync: update() every item in the grid with its new box (centre and half size), then
+  // finish(). When the boxes no longer fit the layout, finish() lays the cells out afresh
+  // and places every item again, asking boxOf(item) for its box.
+  void update(Sync& sync, int item, const glm::vec3& center, const glm::vec3& half);
+  template <typename BoxOf>
+  void finish(Sync sync, BoxOf&& boxOf);
+
+  // Items that may come within `radius` of `center`.
+  template <typename Visit>
+  void visitSphere(const glm::vec3& center, float radius, Visit&& visit) const;
+
+  // Items that may come within `radius` of the segment origin + t * direction for t in
+  // [0, maxDistance] (infinity allowed); `direction` has unit length.
+  template <typename Visit>
+  void visitSweep(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float radius,
+                  Visit&& visit) const;
+
+ private:
+  static constexpr float kHuge = 1e30f;  // coordinates and sizes beyond this count as not finite
+  static constexpr int kAbsent = -1;
+
+  // The cell of a box under the current layout: largeCell_ when it fits none.
+  int cellFor(const glm::vec3& center, float side) const {
+    const glm::vec3 f = (center - origin_) * invCell_;
+    if (!(side <= cellSize_ && f.x >= 0.0f && f.y >= 0.0f && f.z >= 0.0f && f.x < dimsF_.x && f.y < dimsF_.y &&
+          f.z < dimsF_.z))
+      return largeCell_;
+    return static_cast<int>(f.x) + dims_.x * (static_cast<int>(f.y) + dims_.y * static_cast<int>(f.z));
+  }
+  // The cell coordinate of a query point along an axis, clamped into the grid (NaN gives 0).
+  int cellCoord(float v, int axis) const {
+    const float f = std::max(0.0f, (v - origin_[axis]) * invCell_);
+    return static_cast<int>(std::min(dimsF_[axis] - 1.0f, f));
+  }
+  int cellIndex(int x, int y, int z) const { return x + dims_.x * (y + dims_.y * z); }
+  void link(int item, int cell);
+  void unlink(int item);
+  // Moves an item into another cell (or into the grid).
+  void moveTo(int item, int cell);
+  bool layoutFits(const Sync& sync) const;
+  void layOut(const Sync& sync);
+  template <typename Visit>
+  bool visitCell(int cell, Visit& visit) const {
+    for (int i = head_[cell]; i != kAbsent; i = next_[i])
+      if (!visit(i)) return false;
+    return true;
+  }
+  // Trims [t0, t1] to where origin + t * direction is inside the box; false when nowhere.
+  static bool clip(const glm::vec3& origin, const glm::vec3& direction, const Aabb& box, float& t0, float& t1);
+
+  // Cell layout. Before the first one, cellSize_ < 0 sends every item to the large list.
+  glm::vec3 origin_{0.0f};
+  float cellSize_ = -1.0f;
+  float invCell_ = 0.0f;
+  glm::ivec3 dims_{0};
+  glm::vec3 dimsF_{0.0f};
+  int largeCell_ = 0;         // the large list's index among the heads
+  int laidOutFor_ = 0;        // box count the layout was made for
+  float laidOutSide_ = 0.0f;  // typical box side the layout was made for
+
+  glm::vec3 centerMin_{0.0f};  // bounds of the finite boxes' centres
+  glm::vec3 centerMax_{0.0f};
+  glm::vec3 reach_{0.0f};  // largest half size of the boxes in cells, plus rounding slack
+
+  std::vector<int> head_{kAbsent};  // first item of each cell, then of the large list
+  std::vector<int> next_;
+  std::vector<int> prev_;
+  std::vector<int> cellOf_;  // kAbsent for items not in the grid
+};
+
+inline void UniformGrid::update(Sync& sync, int item, const glm::vec3& center, const glm::vec3& half) {
+  const float side = 2.0f * std::max(std::max(half.x, half.y), half.z);
+  // Written so that NaN fails; a box with a non-finite coordinate has no finite centre or side.
+  if (side < kHuge && std::abs(center.x) < kHuge && std::abs(center.y) < kHuge && std::abs(center.z) < kHuge) {
+    ++sync.finite;
+    sync.sideSum += side;
+    sync.lo = glm::min(sync.lo, center);
+    sync.hi = glm::max(sync.hi, center);
+  }
+  const int cell = cellFor(center, side);
+  if (cell != largeCell_) sync.largest = glm::max(sync.largest, half);
+  if (cell != cellOf_[item]) moveTo(item, cell);
+}
+
+// The figures come by value: the caller's running copy never has its address taken, so
+// the compiler keeps it in registers through the sync's loop.
+template <typename BoxOf>
+void UniformGrid::finish(Sync sync, BoxOf&& boxOf) {
+  if (sync.finite == 0) sync.lo = sync.hi = glm::vec3(0.0f);
+  if (!layoutFits(sync)) {
+    layOut(sync);
+    sync.largest = glm::vec3(0.0f);
+    for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
+      if (cellOf_[item] == kAbsent) continue;
+      const Aabb box = boxOf(item);
+      const glm::vec3 half = 0.5f * (box.max - box.min);
+      const int cell = cellFor(0.5f * (box.min + box.max), 2.0f * std::max(std::max(half.x, half.y), half.z));
+      if (cell != largeCell_) sync.largest = glm::max(sync.largest, half);
+      cellOf_[item] = kAbsent;
+      link(item, cell);
+    }
+  }
+  centerMin_ = sync.lo;
+  centerMax_ = sync.hi;
+  reach_ = sync.largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
+}
+
+template <typename Visit>
+void UniformGrid::visitSphere(const glm::vec3& center, float radius, Visit&& visit) const {
+  if (!visitCell(largeCell_, visit) || cellSize_ <= 0.0f) return;
+  const glm::vec3 lo = center - radius - reach_;
+  const glm::vec3 hi = center + radius + reach_;
+  for (int i = 0; i < 3; ++i)
+    if (lo[i] > centerMax_[i] || hi[i] < centerMin_[i]) return;
+  // Rows along x: the part of the row a centre can be in is what the sphere leaves of it
+  // after the row's distance in y and z.
+  const auto gapTo = [this](float v, int cell, int axis) {
+    const float cellLo = origin_[axis] + static_cast<float>(cell) * cellSize_ - reach_[axis];
+    return std::max({0.0f, cellLo - v, v - (cellLo + cellSize_ + 2.0f * reach_[axis])});
+  };
+  const int z1 = cellCoord(hi.z, 2), y1 = cellCoord(hi.y, 1);
+  for (int z = cellCoord(lo.z, 2); z <= z1; ++z) {
+    const float dz = gapTo(center.z, z, 2);
+    for (int y = cellCoord(lo.y, 1); y <= y1; ++y) {
+      const float dy = gapTo(center.y, y, 1);
+      const float rest = radius * radius - dy * dy - dz * dz;
+      if (rest < 0.0f) continue;
+      const float w = std::sqrt(rest) + reach_.x;
+      const int last = cellIndex(cellCoord(center.x + w, 0), y, z);
+      for (int cell = cellIndex(cellCoord(center.x - w, 0), y, z); cell <= last; ++cell)
+        if (!visitCell(cell, visit)) return;
+    }
+  }
+}
+
+template <typename Visit>
+void UniformGrid::visitSweep(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float radius,
+                             Visit&& visit) const {
+  if (!visitCell(largeCell_, visit) || cellSize_ <= 0.0f) return;
+  const glm::vec3 reach = reach_ + radius;
+  float t0 = 0.0f, t1 = maxDistance;
+  if (!clip(origin, direction, {centerMin_ - reach, centerMax_ + reach}, t0, t1)) return;
+  // Slices of cells across the axis the sweep advances along most. A centre in slice k
+  // can only be reached from the part of the segment within `reach` of the slice, so the
+  // slice's cells to visit are those around that part.
+  const glm::vec3 ad = glm::abs(direction);
+  const int a = ad.x >= ad.y && ad.x >= ad.z ? 0 : (ad.y >= ad.z ? 1 : 2);
+  const int b = (a + 1) % 3, c = (a + 2) % 3;
+  const float a0 = origin[a] + t0 * direction[a], a1 = origin[a] + t1 * direction[a];
+  const int k1 = cellCoord(std::max(a0, a1) + reach[a], a);
+  for (int k = cellCoord(std::min(a0, a1) - reach[a], a); k <= k1; ++k) {
+    const float slabLo = origin_[a] + static_cast<float>(k) * cellSize_ - reach[a];
+    float s0 = (slabLo - origin[a]) / direction[a];
+    float s1 = (slabLo + cellSize_ + 2.0f * reach[a] - origin[a]) / direction[a];
+    if (s0 > s1) std::swap(s0, s1);
+    s0 = std::max(s0, t0);
+    s1 = std::min(s1, t1);
+    if (s0 > s1) continue;
+    const glm::vec3 p0 = origin + s0 * direction, p1 = origin + s1 * direction;
+    const int b0 = cellCoord(std::min(p0[b], p1[b]) - reach[b], b),
+              b1 = cellCoord(std::max(p0[b], p1[b]) + reach[b], b);
+    const int c0 = cellCoord(std::min(p0[c], p1[c]) - reach[c], c),
+              c1 = cellCoord(std::max(p0[c], p1[c]) + reach[c], c);
+    glm::ivec3 cell;
+    cell[a] = k;
+    for (cell[c] = c0; cell[c] <= c1; ++cell[c])
+      for (cell[b] = b0; cell[b] <= b1; ++cell[b])
+        if (!visitCell(cellIndex(cell.x, cell.y, cell.z), visit)) return;
+  }
+}
+
+}  // namespace engine

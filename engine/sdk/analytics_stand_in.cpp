@@ -1,0 +1,107 @@
+#include "engine/sdk/analytics_stand_in.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+TrackingAuthorization answerFromEnvironment(TrackingAuthorization fallback) {
+  const char* value = std::getenv("SA_ANALYTICS_TRACKING");
+  if (!value) return fallback;
+  static const std::map<std::string, TrackingAuthorization> names = {
+      {"authorized", TrackingAuthorization::Authorized},
+      {"denied", TrackingAuthorization::Denied},
+      {"notDetermined", TrackingAuthorization::NotDetermined},
+      {"restricted", TrackingAuthorization::Restricted}};
+  const auto it = names.find(value);
+  if (it != names.end()) return it->second;
+  logWarning(std::string("Ignoring SA_ANALYTICS_TRACKING=") + value + ": not a valid value");
+  return fallback;
+}
+
+long long wallClockMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+const char* progressionStatusName(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Complete:
+      return "complete";
+    case ProgressionStatus::Fail:
+      return "fail";
+    case ProgressionStatus::Start:
+      break;
+  }
+  return "start";
+}
+
+AnalyticsStandIn::AnalyticsStandIn() : trackingAnswer(answerFromEnvironment(TrackingAuthorization::Authorized)) {}
+
+void AnalyticsStandIn::reset(TrackingAuthorization answer) {
+  trackingAnswer = answer;
+  initialized_ = false;
+  buildVersion_.clear();
+  events_.clear();
+}
+
+void AnalyticsStandIn::requestTrackingAuthorization(TrackingAuthorizationListener& listener) {
+  switch (trackingAnswer) {
+    case TrackingAuthorization::Authorized:
+      return listener.onTrackingAuthorized();
+    case TrackingAuthorization::Denied:
+      return listener.onTrackingDenied();
+    case TrackingAuthorization::NotDetermined:
+      return listener.onTrackingNotDetermined();
+    case TrackingAuthorization::Restricted:
+      return listener.onTrackingRestricted();
+  }
+}
+
+void AnalyticsStandIn::addProgressionEvent(ProgressionStatus status, const std::string& progression) {
+  record({status, progression, std::nullopt});
+}
+
+void AnalyticsStandIn::addProgressionEvent(ProgressionStatus status, const std::string& progression, int score) {
+  record({status, progression, score});
+}
+
+std::filesystem::path AnalyticsStandIn::eventsFile() { return Application::persistentDataPath() / "analytics.jsonl"; }
+
+void AnalyticsStandIn::record(AnalyticsEvent event) {
+  nlohmann::ordered_json line;
+  line["status"] = progressionStatusName(event.status);
+  line["progression"] = event.progression;
+  if (event.score) line["score"] = *event.score;
+  if (!buildVersion_.empty()) line["build"] = buildVersion_;
+  line["initialized"] = initialized_;
+  line["time"] = wallClockMilliseconds();
+  events_.push_back(std::move(event));
+
+  const std::filesystem::path file = eventsFile();
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  out.flush();
+  if (!out) logError("Analytics: could not append an event to " + file.string());
+}
+
+AnalyticsStandIn& analyticsStandIn() {
+  static AnalyticsStandIn standIn;
+  return standIn;
+}
+
+AnalyticsSdk& analyticsSdk() { return analyticsStandIn(); }
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// The analytics SDK away from an analytics service. Every progression event is appended
+// as one compact JSON object per line to analytics.jsonl in the persistent data folder
+// and flushed before the call returns, e.g.
+//   {"status":"complete","progression":"level_3","score":57,"build":"0.1","initialized":true,"time":1718000000123}
+// "score" is present only for events that carry one, "build" once a build version was
+// set; "time" is the wall clock in milliseconds since 1970. The events of the run are
+// also kept in memory (events()).
+//
+// The tracking authorisation request answers at once with `trackingAnswer`, which the
+// environment variable SA_ANALYTICS_TRACKING=authorized|denied|notDetermined|restricted
+// sets (a value that does not parse is logged and ignored). Main thread only.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/sdk/analytics_sdk.h"
+
+namespace engine {
+
+struct AnalyticsEvent {
+  ProgressionStatus status = ProgressionStatus::Start;
+  std::string progression;
+  std::optional<int> score;
+
+  bool operator==(const AnalyticsEvent&) const = default;
+};
+
+class AnalyticsStandIn final : public AnalyticsSdk {
+ public:
+  AnalyticsStandIn();
+
+  TrackingAuthorization trackingAnswer = TrackingAuthorization::Authorized;
+
+  // Forgets the run's state and events (the file stays) and answers tracking requests
+  // with the given outcome.
+  void reset(TrackingAuthorization answer = TrackingAuthorization::Authorized);
+
+  void initialize() override { initialized_ = true; }
+  bool isInitialized() const override { return initialized_; }
+  void setBuildVersion(const std::string& version) override { buildVersion_ = version; }
+  void requestTrackingAuthorization(TrackingAuthorizationListener& listener) override;
+  void addProgressionEvent(ProgressionStatus status, const std::string& progression) override;
+  void addProgressionEvent(ProgressionStatus status, const std::string& progression, int score) override;
+
+  const std::string& buildVersion() const { return buildVersion_; }
+  const std::vector<AnalyticsEvent>& events() const { return events_; }
+  // The file events are appended to: analytics.jsonl in the persistent data folder.
+  static std::filesystem::path eventsFile();
+
+ private:
+  void record(AnalyticsEvent event);
+
+  bool initialized_ = false;
+  std::string buildVersion_;
+  std::vector<AnalyticsEvent> events_;
+};
+
+AnalyticsStandIn& analyticsStandIn();
+
+}  // namespace engine

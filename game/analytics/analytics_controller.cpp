@@ -1,0 +1,70 @@
+#include "game/analytics/analytics_controller.h"
+
+#include <cstdint>
+
+#include "engine/core/reflection.h"
+#include "engine/sdk/analytics_sdk.h"
+#include "game/core/app_controller.h"
+#include "game/core/core_controller.h"
+#include "game/core/score_controller.h"
+#include "services/facade/meta_pellix.h"
+#include "toolkit/app_utils/version_data.h"
+#include "toolkit/app_utils/version_utils.h"
+
+namespace {
+
+const engine::Reflect<AnalyticsController, engine::Component> reflectAnalyticsController{
+    "AnalyticsController", [](auto& r) { r.field("app", &AnalyticsController::app); }};
+
+// Calls go through the interface, dispatched at run time, so this layer needs no symbol
+// of the services library.
+VORN::IPellix* Facade() { return VORN::MetaPellix::Instance().get(); }
+
+}  // namespace
+
+void AnalyticsController::start() {
+  if (CoreController* core = Core()) {
+    subscribedTo_ = core;
+    startedSub_ = core->onGameStarted.subscribe([this] { OnGameStarted(); });
+    wonSub_ = core->onGameWon.subscribe([this] { OnGameWon(); });
+    overSub_ = core->onGameOver.subscribe([this] { OnGameOver(); });
+  }
+  // Without the packaged version resource the SDK keeps no build version.
+  if (const VORN::OndraToolkit::VersionData* version = VORN::OndraToolkit::VersionUtils::GetVersionData())
+    engine::analyticsSdk().setBuildVersion(version->GetVersionName());
+}
+
+void AnalyticsController::onDestroy() {
+  CoreController* core = subscribedTo_.get();
+  if (!core) return;
+  core->onGameStarted.unsubscribe(startedSub_);
+  core->onGameWon.unsubscribe(wonSub_);
+  core->onGameOver.unsubscribe(overSub_);
+}
+
+CoreController* AnalyticsController::Core() const { return app ? app->coreGame.get() : nullptr; }
+
+std::string AnalyticsController::GetLevelTrackingIndex() {
+  const CoreController* core = Core();
+  return std::to_string((core ? core->CurrentLevelIdx() : 0) + 1);
+}
+
+std::string AnalyticsController::LevelName() { return "level_" + GetLevelTrackingIndex(); }
+
+float AnalyticsController::Score() const {
+  const CoreController* core = Core();
+  if (!core || !core->scoreController) return 0;
+  return static_cast<float>(static_cast<std::int32_t>(core->scoreController->Score()));
+}
+
+void AnalyticsController::OnGameStarted() {
+  if (VORN::IPellix* facade = Facade()) facade->OnGameStarted(LevelName());
+}
+
+void AnalyticsController::OnGameWon() {
+  if (VORN::IPellix* facade = Facade()) facade->OnGameFinished(true, Score(), LevelName());
+}
+
+void AnalyticsController::OnGameOver() {
+  if (VORN::IPellix* facade = Facade()) facade->OnGameFinished(false, Score(), LevelName());
+}

@@ -1,0 +1,38 @@
+#include "game/combat/fps_hold_inputs_handler.h"
+
+#include "engine/core/reflection.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+
+glm::vec3 FPSHoldInputsHandler::currentEuler() const { return transform().eulerAngles(); }
+
+void FPSHoldInputsHandler::InputDown(glm::vec3 screenPosition) {
+  isDown_ = true;
+  downScreenPos = screenPosition;
+  rotationOnDown = currentEuler();
+}
+
+void FPSHoldInputsHandler::InputMove(glm::vec3 screenPosition) {
+  lastScreenPos = screenPosition;
+  const glm::vec3 d =
+      (screenPosition - downScreenPos) * (sensibility / static_cast<float>(engine::Input::screenHeight()));
+  targetRotation_ = rotationOnDown + glm::vec3(-d.y, d.x, 0.0f);
+}
+
+void FPSHoldInputsHandler::InputUp() { isDown_ = false; }
+
+void FPSHoldInputsHandler::InputCancel() { isDown_ = false; }
+
+void FPSHoldInputsHandler::SetActive(bool active) {
+  isActive_ = active;
+  if (active && isDown_) {
+    downScreenPos = lastScreenPos;
+    rotationOnDown = currentEuler();
+  }
+  targetRotation_ = currentEuler();
+}
+
+namespace {
+const engine::Reflect<FPSHoldInputsHandler, engine::Component> reflectFPSHoldInputsHandler{
+    "FPSHoldInputsHandler", [](auto& r) { r.field("sensibility", &FPSHoldInputsHandler::sensibility); }};
+}  // namespace

@@ -1,0 +1,69 @@
+#include "game/combat/weapon.h"
+
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/math/conventions.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "game/combat/hit_target.h"
+
+namespace {
+const int kShootTrigger = engine::Animator::stringToHash("Shoot");
+}  // namespace
+
+Weapon::Weapon() : hits(kHitCapacity) {}
+
+void Weapon::fixedUpdate() {
+  if (!IsShooting) {
+    firstShoot = true;
+    return;
+  }
+  const ::CoreDef* def = CoreDef();
+  if (!def) return;
+  if (def->weaponDef.cooldown < engine::Time::time() - lastShootTime) Shoot();
+}
+
+void Weapon::Shoot() {
+  lastShootTime = engine::Time::time();
+  ShootFx();
+  const ::CoreDef* def = CoreDef();
+  if (!def || !shootOrigin) return;
+  const int count = engine::Physics::sphereCast(shootOrigin->position(), def->weaponDef.bulletCastRadius,
+                                                shootOrigin->forward(), engine::kInfinity, hits.data(), kHitCapacity);
+  if (count <= 0) return;
+  const engine::RaycastHit* nearest = &hits[0];
+  for (int i = 1; i < count; ++i)
+    if (hits[i].distance < nearest->distance) nearest = &hits[i];
+  // Whatever is nearest absorbs the shot, even when it is not a target.
+  HitTarget* target = nearest->collider->getComponentInParent<HitTarget>();
+  if (!target) return;
+  if (hitPs) hitPs->emit(1, nearest->point);
+  target->OnHit(1);
+}
+
+void Weapon::ShootFx() {
+  const float now = engine::Time::time();
+  float elapsed = now - lastShootPsTime;
+  if (firstShoot && alt) {
+    firstShoot = false;
+    lastShootPsTime = now - 0.5f * minShootPsDelay;
+    elapsed = 0.5f * minShootPsDelay;
+  }
+  if (elapsed <= minShootPsDelay) return;
+  for (const auto& ps : shootPs)
+    if (ps) ps->emit(1);
+  if (anim) anim->setTrigger(kShootTrigger);
+  lastShootPsTime = now;
+  firstShoot = false;
+}
+
+namespace {
+const engine::Reflect<Weapon, CoreBehaviour> reflectWeapon{"Weapon", [](auto& r) {
+                                                             r.field("shootPs", &Weapon::shootPs)
+                                                                 .field("minShootPsDelay", &Weapon::minShootPsDelay)
+                                                                 .field("hitPs", &Weapon::hitPs)
+                                                                 .field("shootOrigin", &Weapon::shootOrigin)
+                                                                 .field("anim", &Weapon::anim)
+                                                                 .field("alt", &Weapon::alt);
+                                                           }};
+}  // namespace

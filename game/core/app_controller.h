@@ -1,0 +1,58 @@
+#pragma once
+// The application controller: ties the core game to the player's saved progress. It warms
+// up the saved level before the first frame, advances the saved level on a win, records
+// a new best score when a level ends, banks won coins, offers the screens' actions and,
+// inside the editor (--dev), a few debug keys.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+
+class CoreController;
+class MetaDef;
+class SavedDataController;
+
+class AppController : public engine::Component {
+ public:
+  engine::Ref<CoreController> coreGame;
+  engine::Ref<SavedDataController> savedDataController;
+  engine::Ref<MetaDef> metaDef;
+  engine::Event<> onGameExited;
+  engine::Event<> onCurrenciesChanged;
+  engine::Event<> onLevelChanged;
+  engine::Event<> onLevelCleared;
+  engine::Event<> onBestScoreChanged;
+  bool needRestart = false;
+
+  // Back to the menu state: onGameExited, then a warm-up of the saved level.
+  void Quit();
+  // Quit, then play at once.
+  void Restart();
+  void Go();
+  std::int64_t GetPlayerLevel();
+  std::int64_t GetBestScore();
+  std::int64_t GetCurrencies();
+  // Clears every stored preference and the saved data, then quits to the menu.
+  void ResetData();
+  void DebugNextLevel();
+  void DebugRich();
+  void DebugPoor();
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  void OnGameStarted() {}
+  void OnGameOver();
+  void OnGameEnded();
+  void OnWinCurrency(std::int32_t count, engine::Transform* fromObj);
+  void WinCurrencies(std::int32_t count);
+  void RegisterBestScore();
+  void Save();
+
+  engine::Subscription startedSub_ = 0, overSub_ = 0, wonSub_ = 0, currencySub_ = 0;
+  engine::Ref<CoreController> subscribedTo_;
+};

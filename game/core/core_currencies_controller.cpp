@@ -1,0 +1,23 @@
+#include "game/core/core_currencies_controller.h"
+
+namespace {
+// 32-bit arithmetic that wraps like the counters it models, without overflow.
+std::int32_t wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+}  // namespace
+
+void CoreCurrenciesController::Reset() {
+  currenciesMultiplied_ = false;
+  currenciesWon_ = 0;
+}
+
+void CoreCurrenciesController::WinCurrency(std::int32_t count, engine::Transform* from) {
+  currenciesWon_ = wrap(static_cast<std::int64_t>(currenciesWon_) + count);
+  onWinCurrencies.invokeIfAny(count, from);
+}
+
+void CoreCurrenciesController::MultiplyCurrencies(engine::Transform* from) {
+  if (currenciesMultiplied_) return;
+  WinCurrency(wrap((static_cast<std::int64_t>(def_.currencyMultiplier) - 1) * currenciesWon_), from);
+  currenciesMultiplied_ = true;
+  onMultiplyCurrencies.invokeIfAny();
+}

@@ -1,0 +1,40 @@
+#include "game/swarm/swarm_elem.h"
+
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "game/combat/hit_target.h"
+#include "game/swarm/swarm_group.h"
+#include "game/swarm/swarm_manager.h"
+
+namespace {
+void setSharedMaterial(const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
+                       const engine::Ref<engine::Material>& material) {
+  for (const auto& renderer : renderers)
+    if (renderer) renderer->setSharedMaterial(material.get());
+}
+}  // namespace
+
+void SwarmElem::awake() { setSharedMaterial(renderers, aliveMat); }
+
+void SwarmElem::OnDie() {
+  deathTime = engine::Time::time();
+  setSharedMaterial(renderers, deathMat);
+  if (SwarmGroup* owner = group.get()) --owner->remainingCount_;
+}
+
+void SwarmElem::onDestroy() {
+  if (registeredIn_) registeredIn_->Forget(this);
+}
+
+SwarmElem::~SwarmElem() {
+  if (registeredIn_) registeredIn_->Forget(this);
+}
+
+namespace {
+const engine::Reflect<SwarmElem, engine::Component> reflectSwarmElem{"SwarmElem", [](auto& r) {
+                                                                       r.field("hitTarget", &SwarmElem::hitTarget)
+                                                                           .field("renderers", &SwarmElem::renderers)
+                                                                           .field("aliveMat", &SwarmElem::aliveMat)
+                                                                           .field("deathMat", &SwarmElem::deathMat);
+                                                                     }};
+}  // namespace

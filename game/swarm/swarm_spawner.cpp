@@ -1,0 +1,64 @@
+#include "game/swarm/swarm_spawner.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/instantiate.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "game/combat/hit_target.h"
+#include "game/swarm/move_to_target.h"
+#include "game/swarm/swarm_group.h"
+#include "game/swarm/swarm_manager.h"
+#include "game/swarm/swarm_shape.h"
+
+void SwarmSpawner::Setup(SwarmManager* manager) {
+  swarmManager = manager;
+  elemToSpawn = 0;
+  const SwarmShape* shape = shapeToSpawnPrefab.get();
+  if (!shape) return;
+  std::vector<SwarmGroup*> groups;
+  shape->getComponentsInChildren(groups);
+  for (const SwarmGroup* group : groups) elemToSpawn += group->initCount;
+}
+
+void SwarmSpawner::update() {
+  if (CanSpawnNow()) Spawn();
+}
+
+bool SwarmSpawner::CanSpawnNow() {
+  if (!started_) return false;
+  if (spawnMaxCount >= 0 && spawnedCount >= spawnMaxCount) return false;
+  if (!(engine::Time::time() - lastSpawnTime > spawnDelay)) return false;
+  SwarmManager* manager = swarmManager.get();
+  return manager && shapeToSpawnPrefab && manager->CanSpawn(elemToSpawn);
+}
+
+void SwarmSpawner::Spawn() {
+  engine::Transform* parent = transform().parent();
+  SwarmShape* shape = engine::instantiate(*shapeToSpawnPrefab, parent);
+  const glm::vec3 origin = spawnPos ? spawnPos->position() : transform().position();
+  shape->transform().setPosition(origin);
+  shape->transform().setForward(-transform().forward());
+  MoveToTarget* mover = moveToTarget.get();
+  shape->SetTarget(mover ? mover->Target() : nullptr);
+  shape->Go();
+  std::vector<SwarmGroup*> groups;
+  shape->getComponentsInChildren(groups);
+  for (SwarmGroup* group : groups) group->Spawn(swarmManager.get(), parent, origin);
+  ++spawnedCount;
+  lastSpawnTime = engine::Time::time();
+}
+
+namespace {
+const engine::Reflect<SwarmSpawner, CoreBehaviour> reflectSwarmSpawner{
+    "SwarmSpawner", [](auto& r) {
+      r.field("shapeToSpawnPrefab", &SwarmSpawner::shapeToSpawnPrefab)
+          .field("moveToTarget", &SwarmSpawner::moveToTarget)
+          .field("hitTarget", &SwarmSpawner::hitTarget)
+          .field("spawnPos", &SwarmSpawner::spawnPos)
+          .field("spawnDelay", &SwarmSpawner::spawnDelay)
+          .field("spawnMaxCount", &SwarmSpawner::spawnMaxCount);
+    }};
+}  // namespace

@@ -1,0 +1,42 @@
+#include "game/ui/ui_main_menu.h"
+
+#include "engine/core/reflection.h"
+#include "game/core/app_controller.h"
+#include "game/core/core_controller.h"
+#include "game/ui/ui_settings.h"
+#include "services/facade/meta_pellix.h"
+#include "toolkit/app_utils/version_data.h"
+#include "toolkit/app_utils/version_utils.h"
+
+void UIMainMenu::StartGame() {
+  if (appController && appController->coreGame) appController->coreGame->Go();
+}
+
+void UIMainMenu::OpenSettings() {
+  if (settings) settings->Show();
+}
+
+void UIMainMenu::Show() {
+  UIMenu::Show();
+  if (version)
+    if (const auto* data = VORN::OndraToolkit::VersionUtils::GetVersionData())
+      version->SetText(data->GetVersionLongName());
+  if (appController) {
+    if (bestScore) bestScore->Init(appController->GetBestScore());
+    if (level) level->Init(appController->GetPlayerLevel() + 1);
+  }
+  if (auto pellix = VORN::MetaPellix::Instance()) pellix->ShowBanner();
+}
+
+void UIMainMenu::Hide() { UIMenu::Hide(); }
+
+namespace {
+const engine::Reflect<UIMainMenu, UIMenu> reflectUIMainMenu{"UIMainMenu", [](auto& r) {
+                                                              r.field("version", &UIMainMenu::version)
+                                                                  .field("level", &UIMainMenu::level)
+                                                                  .field("bestScore", &UIMainMenu::bestScore)
+                                                                  .field("settings", &UIMainMenu::settings)
+                                                                  .operation("StartGame", &UIMainMenu::StartGame)
+                                                                  .operation("OpenSettings", &UIMainMenu::OpenSettings);
+                                                            }};
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The settings menu, opened over the main menu: the sound and vibration switches (saved at
+// once through AppSettings), the version, and the privacy button, shown or hidden by the
+// service facade's answer on every show.
+//
+// `audioToggle` is the sound switch, set from the saved setting on every show like the
+// vibration switch, so that it never shows a state other than the one in force.
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/ui/toggle.h"
+#include "game/ui/ui_menu.h"
+#include "toolkit/ui/text_wrapper.h"
+
+class UISettings : public UIMenu {
+ public:
+  // Authored; all may be empty.
+  engine::Ref<TextWrapper> version;
+  engine::Ref<engine::Toggle> vibrationToggle;
+  engine::Ref<engine::GameObject> gdprButton;
+  engine::Ref<engine::Toggle> audioToggle;
+
+  void ToggleVibrate(bool on);
+  void ToggleAudio(bool on);
+  void ShowGdpr();
+  // Sets the vibration switch from the saved setting.
+  void InitVibrate();
+
+  void Show() override;
+
+ private:
+  void InitAudio();
+};

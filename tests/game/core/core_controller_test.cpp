@@ -1,0 +1,306 @@
+// The core controller driven through the real frame loop with small test content: the seed
+// rule, debug-forced levels and arenas, section ends and transitions on the game clock,
+// winning, losing and reviving, and the order of the controller's events.
+#include "game/core/core_controller.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+#include "game/combat/fps_hold_inputs_handler.h"
+#include "game/combat/hit_target.h"
+#include "game/combat/player.h"
+#include "game/core/app_controller.h"
+#include "game/core/arena.h"
+#include "game/core/level_generator.h"
+#include "game/core/section.h"
+#include "game/swarm/move_to_target.h"
+#include "game/swarm/swarm_elem.h"
+#include "game/swarm/swarm_group.h"
+#include "game/swarm/swarm_manager.h"
+#include "game/swarm/swarm_spawner.h"
+#include "tests/game/core/core_loop_fixture.h"
+#include "toolkit/random/random_extensions.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+using VORN::OndraToolkit::RandomExtensions;
+using VORN::OndraToolkit::SeededRandom;
+
+std::string frameOf(const std::string& event) { return event.substr(event.find('@')); }
+
+TEST_F(CoreLoopTest, SameLevelAndSeedGiveTheSameSectionsThenArena) {
+  const int creationSeed = core->CurrentSeed();
+  core->Warmup(0);
+  EXPECT_EQ(core->CurrentSeed(), creationSeed) << "a first warm-up of level 0 uses the seed drawn at creation";
+
+  core->Warmup(3);
+  const int seed = core->CurrentSeed();
+  SeededRandom replay(seed);
+  LevelGenerator::SectionList expected;
+  LevelGenerator::GenerateLevel(*def, 3, replay, nullptr, expected);
+  const std::string expectedArena = RandomExtensions::ListElem(replay, def->arenas)->gameObject().name();
+  EXPECT_EQ(core->CurrentLevelPrefabs(), expected);
+  EXPECT_EQ(core->CurrentArena()->gameObject().name(), expectedArena) << "the arena is drawn after the sections";
+
+  core->Warmup(3);
+  EXPECT_EQ(core->CurrentSeed(), seed);
+  EXPECT_EQ(core->CurrentLevelPrefabs(), expected);
+  EXPECT_EQ(core->CurrentArena()->gameObject().name(), expectedArena);
+
+  core->Warmup(4);
+  EXPECT_NE(core->CurrentSeed(), seed);
+  core->Warmup(3);
+  EXPECT_NE(core->CurrentSeed(), seed) << "only the immediately repeated level reuses its seed";
+
+  def->replaySameLevels = false;
+  const int before = core->CurrentSeed();
+  core->Warmup(3);
+  EXPECT_NE(core->CurrentSeed(), before);
+}
+
+TEST_F(CoreLoopTest, ForcedLevelAndArenaApplyToExactlyOneWarmup) {
+  core->debugForcedLevel = {section("spawner")};
+  core->debugForcedArena = library.loadAs<Arena>("arenas/centre.json");
+  core->Warmup(0);
+  EXPECT_EQ(core->CurrentLevelPrefabs(), (LevelGenerator::SectionList{section("spawner")}));
+  EXPECT_EQ(core->CurrentArena()->gameObject().name(), "Centre");
+  EXPECT_TRUE(core->debugForcedLevel.empty());
+  EXPECT_FALSE(core->debugForcedArena);
+
+  core->Warmup(0);
+  EXPECT_EQ(core->CurrentLevelPrefabs().size(), 4u);
+  EXPECT_NE(core->CurrentArena()->gameObject().name(), "Centre");
+}
+
+TEST_F(CoreLoopTest, WarmupBuildsTheLevelFacingAwayFromThePlayerAndReplacesTheLastOne) {
+  forceLevel({"group"});
+  EXPECT_EQ(core->GetCurrentInputsListener(), nullptr);
+  core->Warmup(0);
+  ASSERT_TRUE(inState(core->GS_WARMUP));
+  EXPECT_EQ(takeEvents().size(), 1u);
+  Player* player = core->CurrentPlayer();
+  const glm::vec3 p = player->transform().position();
+  EXPECT_NEAR(std::hypot(p.x, p.z), 10.0f, 1e-4f);
+  EXPECT_NEAR(p.y, 1.0f, 1e-5f);
+  EXPECT_GT(glm::dot(player->transform().forward(), glm::normalize(-p)), 0.9999f);
+
+  Section* s = core->CurrentSection();
+  const glm::vec3 away = glm::normalize(glm::vec3(-p.x, 0, -p.z));
+  EXPECT_GT(glm::dot(s->transform().forward(), away), 0.9999f);
+  const glm::vec3 groupPos = s->getComponentInChildren<SwarmGroup>()->transform().position();
+  EXPECT_LT(glm::length(groupPos - (glm::vec3(0, 5, 0) + 5.0f * away)), 1e-4f);
+  EXPECT_EQ(swarm->ElemCount(), 1);
+  EXPECT_EQ(core->GetCurrentInputsListener(), nullptr) << "nobody receives touches in warm-up";
+
+  score->IncScore(5, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
+  int scoreEvents = 0;
+  score->onScore.subscribe([&](int, engine::Transform*, ScoreController::ScoreType) { ++scoreEvents; });
+  core->Warmup(0);
+  step();
+  EXPECT_EQ(dynamicCont->childCount(), 3) << "arena, player and section of the new level only";
+  EXPECT_EQ(swarm->ElemCount(), 1);
+  EXPECT_EQ(score->Score(), 0);
+  EXPECT_EQ(scoreEvents, 0);
+  EXPECT_NE(core->CurrentPlayer(), nullptr);
+}
+
+TEST_F(CoreLoopTest, OneSectionLevelIsWonInTheFrameTheSectionChanges) {
+  forceLevel({"empty"});
+  core->Warmup(0);
+  core->Go();
+  EXPECT_EQ(core->GetCurrentInputsListener(), core->CurrentPlayer()->inputsHandler.get());
+  step();
+  EXPECT_TRUE(inState(core->GS_SECTION_ENDING));
+  EXPECT_EQ(core->GetCurrentInputsListener(), core->CurrentPlayer()->inputsHandler.get());
+  ASSERT_TRUE(stepUntil([&] { return !inState(core->GS_SECTION_ENDING); }));
+  EXPECT_TRUE(inState(core->GS_WON));
+  EXPECT_EQ(core->CurrentSectionIndex(), 1);
+  EXPECT_EQ(core->GetCurrentInputsListener(), nullptr);
+  EXPECT_EQ(logs.count(engine::LogLevel::Info, "VICTORY"), 1);
+  const auto events = takeEvents();
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[3].substr(0, events[3].find('@')), "onSectionChanged");
+  EXPECT_EQ(events[4].substr(0, events[4].find('@')), "onGameWon");
+  EXPECT_EQ(frameOf(events[3]), frameOf(events[4])) << "no transition pause after the last section";
+}
+
+TEST_F(CoreLoopTest, SectionEndingAndTransitionLastStrictlyLongerThanTheirDurations) {
+  forceLevel({"empty", "empty2"});
+  core->Warmup(0);
+  core->Go();
+  const double dt = 0.25;  // durations land exactly on 0.5 and 1.0: equal is not enough
+  const GameStateType* E = &core->GS_SECTION_ENDING;
+  const GameStateType* T = &core->GS_SECTION_TRANSTION;
+  const GameStateType* S = &core->GS_STARTED;
+  const std::vector<const GameStateType*> expected{E, E, E, T, T, T, T, T, S, E, E, E, &core->GS_WON};
+  for (std::size_t frame = 0; frame < expected.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    if (expected[frame] == T && expected[frame - 1] == E) {
+      // Turn the player outwards: the turn back to the centre takes two frames at 360 deg/s.
+      Player* player = core->CurrentPlayer();
+      player->transform().setForward(player->transform().position());
+    }
+    step(1, dt);
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), expected[frame]);
+    if (expected[frame] == T && expected[frame - 1] == E) {
+      EXPECT_EQ(core->CurrentSectionIndex(), 1);
+      EXPECT_EQ(core->CurrentSection()->gameObject().name(), "Empty2");
+      auto* inputs = core->CurrentPlayer()->inputsHandler.get();
+      EXPECT_EQ(core->GetCurrentInputsListener(), inputs) << "touches still reach the player";
+      EXPECT_FALSE(inputs->IsActive()) << "but steering waits for the turn to the centre";
+    }
+  }
+  EXPECT_TRUE(core->CurrentPlayer()->inputsHandler->IsActive());
+  EXPECT_EQ(logs.count(engine::LogLevel::Info, "Enter Game"), 2);
+  EXPECT_EQ(eventNames(), (Names{"onWarmup", "onGameStarted", "onSectionCompleted", "onSectionChanged",
+                                 "onSectionCompleted", "onSectionChanged", "onGameWon"}));
+}
+
+TEST_F(CoreLoopTest, GoReentersPlayAndStartsTheSectionAgain) {
+  forceLevel({"spawner"});
+  core->Warmup(0);
+  core->Go();
+  core->Go();
+  EXPECT_TRUE(inState(core->GS_STARTED));
+  EXPECT_EQ(logs.count(engine::LogLevel::Info, "Enter Game"), 2);
+  SwarmSpawner* spawner = core->CurrentSection()->allSpawner.at(0).get();
+  EXPECT_TRUE(spawner->Started());
+  EXPECT_TRUE(spawner->moveToTarget->Started());
+  EXPECT_EQ(spawner->moveToTarget->Target(), core->CurrentPlayer());
+  EXPECT_TRUE(core->CurrentPlayer()->Started);
+  EXPECT_EQ(eventNames(), (Names{"onWarmup", "onGameStarted", "onGameStarted"}));
+}
+
+TEST_F(CoreLoopTest, ALivingSpawnerKeepsTheSectionOpenAfterItsSpawnLimit) {
+  forceLevel({"spawner"});
+  core->Warmup(0);
+  core->Go();
+  step();
+  killAllElements();
+  ASSERT_TRUE(stepUntil([&] { return swarm->ElemCount() == 0; }));
+  step(30);
+  EXPECT_TRUE(inState(core->GS_STARTED));
+  core->CurrentSection()->allSpawner.at(0)->hitTarget->OnHit(1);
+  EXPECT_TRUE(core->CurrentSection()->allSpawner.empty());
+  step();
+  EXPECT_TRUE(inState(core->GS_SECTION_ENDING));
+}
+
+TEST_F(CoreLoopTest, TheLastKilledElementKeepsTheSectionOpenUntilItHasFallen) {
+  forceLevel({"group"});
+  core->Warmup(0);
+  core->Go();
+  step(5);
+  const engine::Ref<SwarmElem> elem = swarm->allElems.at(0);
+  killAllElements();
+  EXPECT_EQ(score->Score(), 1);
+  int framesOpen = 0;
+  while (inState(core->GS_STARTED) && framesOpen < 600) {
+    ASSERT_EQ(swarm->ElemCount(), 1) << "a dying element still counts";
+    step();
+    ++framesOpen;
+  }
+  EXPECT_TRUE(inState(core->GS_SECTION_ENDING));
+  EXPECT_GT(framesOpen, 1);
+  EXPECT_FALSE(elem) << "swept once it fell below destroyY";
+}
+
+TEST_F(CoreLoopTest, GameOverThenReviveKillsEverythingOnceAndResumes) {
+  core->debugForcedArena = library.loadAs<Arena>("arenas/centre.json");
+  forceLevel({"onplayer"});
+  core->Warmup(0);
+  core->Go();
+  auto* inputs = core->CurrentPlayer()->inputsHandler.get();
+  inputs->InputDown({10, 10, 0});
+  ASSERT_TRUE(stepUntil([&] { return inState(core->GS_GAME_OVER); }, 300));
+  EXPECT_FALSE(inputs->IsDown()) << "the weapons stop firing";
+  EXPECT_EQ(core->GetCurrentInputsListener(), nullptr);
+  EXPECT_EQ(logs.count(engine::LogLevel::Info, "GAME OVER"), 1);
+  EXPECT_EQ(score->Score(), 0);
+  EXPECT_TRUE(core->CanRevive());
+
+  core->Revive();
+  EXPECT_TRUE(core->ReviveDone);
+  EXPECT_FALSE(core->CanRevive());
+  EXPECT_EQ(score->Score(), 3) << "one point per element still alive";
+  EXPECT_TRUE(inState(core->GS_STARTED));
+  EXPECT_TRUE(inputs->IsActive());
+  step();
+  EXPECT_TRUE(inState(core->GS_STARTED)) << "the revive does not end the game again";
+  ASSERT_TRUE(stepUntil([&] { return inState(core->GS_WON); }));
+  EXPECT_EQ(eventNames(), (Names{"onWarmup", "onGameStarted", "onGameOver", "onGameStarted", "onSectionCompleted",
+                                 "onSectionChanged", "onGameWon"}));
+  EXPECT_TRUE(core->ReviveDone) << "kept until the end screens clear it";
+}
+
+TEST_F(CoreLoopTest, ReviveKillsTheSpawnersLeft) {
+  forceLevel({"spawner"});
+  core->Warmup(0);
+  core->Go();
+  step();
+  const engine::Ref<HitTarget> spawnerHit = core->CurrentSection()->allSpawner.at(0)->hitTarget;
+  core->Revive();
+  EXPECT_TRUE(core->CurrentSection()->allSpawner.empty());
+  EXPECT_TRUE(spawnerHit->Dead());
+  EXPECT_EQ(score->Score(), 2);
+  ASSERT_TRUE(stepUntil([&] { return inState(core->GS_SECTION_ENDING); }));
+}
+
+TEST_F(CoreLoopTest, EveryDeathScoresOnePointFromTheElementsTransform) {
+  forceLevel({"pair"});
+  core->Warmup(0);
+  core->Go();
+  std::vector<engine::Transform*> scored;
+  score->onScore.subscribe([&](int inc, engine::Transform* obj, ScoreController::ScoreType type) {
+    EXPECT_EQ(inc, 1);
+    EXPECT_EQ(type, ScoreController::ScoreType::DEFAULT_SCORE);
+    scored.push_back(obj);
+  });
+  SwarmElem* first = swarm->allElems.at(0);
+  first->hitTarget->OnHit(1);
+  first->hitTarget->OnHit(1);
+  EXPECT_EQ(scored, (std::vector<engine::Transform*>{&first->transform()})) << "a dead target ignores the hit";
+  EXPECT_EQ(score->Score(), 1);
+}
+
+TEST_F(CoreLoopTest, EditorTestActionsForceTheNextWarmupAndAskForARestart) {
+  testing_support::TempDir data;
+  // The application settings are process-wide: leave them as found.
+  struct Settings {
+    explicit Settings(const std::filesystem::path& dir) { config.dataDir = dir; }
+    ~Settings() {
+      configure(false);
+      engine::Physics::autoSyncTransforms = true;
+    }
+    void configure(bool dev) {
+      config.dev = dev;
+      engine::Application::configure(config);
+    }
+    engine::ApplicationConfig config;
+  } settings(data.path());
+  settings.configure(false);
+  auto* app = create("App")->addComponent<AppController>();
+  app->coreGame = core;
+  Arena* arena = library.loadAs<Arena>("arenas/b.json");
+
+  section("spawner")->Test();
+  arena->Test();
+  EXPECT_TRUE(core->debugForcedLevel.empty()) << "editor only";
+  EXPECT_FALSE(core->debugForcedArena);
+  EXPECT_FALSE(app->needRestart);
+
+  settings.configure(true);
+  section("spawner")->Test();
+  EXPECT_EQ(core->debugForcedLevel, (LevelGenerator::SectionList{section("spawner")}));
+  EXPECT_TRUE(app->needRestart);
+  app->needRestart = false;
+  arena->Test();
+  EXPECT_EQ(core->debugForcedArena, engine::Ref<Arena>(arena));
+  EXPECT_TRUE(app->needRestart);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The swarm manager: springs towards group anchors, the kill radius, deaths, falling and the
+// sweep, counts and the spawn budget.
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/math/conventions.h"
+#include "tests/game/swarm/swarm_fixture.h"
+
+namespace {
+
+using SwarmManagerTest = SwarmFixture;
+
+// Reads NearPlayer in the per-frame update, as the core controller does.
+class NearPlayerProbe : public engine::Component {
+ public:
+  SwarmManager* manager = nullptr;
+  bool seen = false;
+  void update() override { seen = manager->NearPlayer(); }
+};
+
+TEST_F(SwarmManagerTest, FirstStepPullsTowardsTheExactGroupCentreThenDrawsAnOffset) {
+  SwarmGroup* group = makeGroup({0, 0, 0}, 1, 3);
+  SwarmElem* elem = spawnOne({4, 0, 0}, group);
+  tick();
+  const float dt = static_cast<float>(kStep);
+  const glm::vec3 speed = glm::vec3(-4, 0, 0) * def.swarmDef.springForce * dt;
+  EXPECT_NEAR(elem->currentSpeed.x, speed.x, 1e-5f);
+  EXPECT_NEAR(elem->transform().position().x, 4 + speed.x * dt, 1e-5f);
+  EXPECT_LE(glm::length(elem->deltaToGroup), 3.0f);
+  EXPECT_GT(glm::length(elem->deltaToGroup), 0.0f) << "the first offset is drawn after the first pull";
+  EXPECT_LE(elem->changeDeltaDelay, def.swarmDef.changeDeltaDelayMax);
+  EXPECT_NEAR(glm::dot(elem->transform().forward(), glm::vec3(-1, 0, 0)), 1.0f, 1e-5f) << "faces along its speed";
+}
+
+TEST_F(SwarmManagerTest, HeadingFollowsTheSpeedWithoutRollUnderARotatedParent) {
+  section->transform().setRotation(engine::eulerToQuat({10, 70, 5}));
+  def.swarmDef.springForce = 0;
+  def.swarmDef.dampForce = 0;
+  const glm::vec3 speeds[] = {{0, 0, 1}, {0, 0, -1}, {1e-4f, 0, -1},   {1, 0, 0}, {-3, 2, -1},
+                              {0, 5, 0}, {0, -2, 0}, {0.3f, -4, 0.2f}, {2, 1, 3}};
+  for (const glm::vec3& speed : speeds) {
+    SwarmElem* elem = spawnOne({0, 0, 0});
+    elem->currentSpeed = speed;
+  }
+  tick();
+  for (SwarmElem* elem : manager->allElems) {
+    const glm::quat expected = engine::lookRotation(elem->currentSpeed, engine::kUp);
+    EXPECT_NEAR(std::abs(glm::dot(elem->transform().rotation(), expected)), 1.0f, 1e-5f)
+        << elem->currentSpeed.x << " " << elem->currentSpeed.y << " " << elem->currentSpeed.z;
+  }
+}
+
+TEST_F(SwarmManagerTest, ElementsHoverAroundTheirMovingGroupUnderARotatedParent) {
+  section->transform().setPosition({3, 1, 2});
+  section->transform().setRotation(engine::eulerToQuat({0, 90, 0}));
+  SwarmGroup* group = makeGroup({0, 10, 0}, 20, 1);
+  group->Spawn(manager, &section->transform());
+  ASSERT_EQ(manager->ElemCount(), 20);
+  for (SwarmElem* elem : manager->allElems)
+    EXPECT_LE(glm::distance(elem->transform().position(), glm::vec3(0, 10, 0)), 2.0f + 1e-4f) << "scatter";
+  def.swarmDef.dampForce = -4;
+  group->transform().setPosition({10, 10, 0});
+  stepFor(8, kStep);
+  for (SwarmElem* elem : manager->allElems)
+    EXPECT_LT(glm::distance(elem->transform().position(), glm::vec3(10, 10, 0)), 3.0f);
+}
+
+TEST_F(SwarmManagerTest, KillRadiusIsStrictAndNearPlayerLastsOnlyUntilTheEndOfTheFrame) {
+  def.swarmDef.springForce = 0;
+  def.swarmDef.dampForce = 0;
+  struct Case {
+    float distance;
+    double frameTime;
+    bool expected;
+  };
+  const Case cases[] = {
+      {2.0f, kStep, false},   // exactly at the radius
+      {1.999f, kStep, true},  // just inside
+      {1.0f, 0.001, false},   // no physics step this frame
+  };
+  for (const Case& c : cases) {
+    manager->Clear();
+    player->transform().setPosition({0, 0, 0});
+    spawnOne({c.distance, 0, 0});
+    auto* probe = create("Probe")->addComponent<NearPlayerProbe>();
+    probe->manager = manager;
+    step(1, c.frameTime);
+    EXPECT_EQ(probe->seen, c.expected) << "distance " << c.distance << " frame " << c.frameTime;
+    EXPECT_FALSE(manager->NearPlayer()) << "cleared after the per-frame updates";
+    scene->destroyImmediate(&probe->gameObject());
+  }
+}
+
+TEST_F(SwarmManagerTest, DeathSwapsTheMaterialCountsDownTheGroupAndRaisesOnHitElem) {
+  SwarmGroup* group = makeGroup({0, 0, 0}, 3, 1);
+  group->Spawn(manager, &section->transform());
+  std::vector<SwarmElem*> hits;
+  manager->onHitElem.subscribe([&](SwarmElem* e) { hits.push_back(e); });
+  SwarmElem* elem = manager->allElems[1];
+  EXPECT_EQ(materialOf(*elem), &aliveMat);
+  tick();
+  elem->hitTarget->OnHit(1);
+  EXPECT_EQ(hits, std::vector<SwarmElem*>{elem});
+  EXPECT_FLOAT_EQ(elem->deathTime, engine::Time::time());
+  EXPECT_EQ(materialOf(*elem), &deathMat);
+  EXPECT_EQ(materialOf(*manager->allElems[0]), &aliveMat) << "shared materials, swapped per renderer";
+  EXPECT_FALSE(colliderEnabled(*elem));
+  EXPECT_EQ(group->RemainingCount(), 2);
+  EXPECT_EQ(manager->ElemCount(), 3) << "a dying element stays registered";
+}
+
+TEST_F(SwarmManagerTest, TheLastDeadElementCountsUntilItHasFallenBelowTheFloorAndIsSwept) {
+  SwarmElem* elem = spawnOne({0, 0, 0});
+  engine::Ref<SwarmElem> handle(elem);
+  elem->hitTarget->KillNow();
+  float lastY = 0;
+  int frames = 0;
+  for (; frames < 500 && manager->ElemCount() > 0; ++frames) {
+    EXPECT_GE(lastY, def.swarmDef.destroyY) << "still counted only while above the floor";
+    tick();
+    if (!handle) break;
+    EXPECT_LT(elem->transform().position().y, lastY) << "falls under gravity";
+    lastY = elem->transform().position().y;
+  }
+  EXPECT_EQ(manager->ElemCount(), 0);
+  EXPECT_GT(frames, 10);
+  EXPECT_FALSE(handle) << "the sweep destroys the element's object";
+}
+
+TEST_F(SwarmManagerTest, SweepKeepsTheOrderOfTheRemainingElements) {
+  std::vector<SwarmElem*> elems;
+  for (int i = 0; i < 5; ++i) elems.push_back(spawnOne({float(i) * 10, 0, 0}));
+  elems[1]->destroy = true;
+  elems[3]->destroy = true;
+  tick();
+  EXPECT_EQ(manager->allElems, (std::vector<SwarmElem*>{elems[0], elems[2], elems[4]}));
+}
+
+TEST_F(SwarmManagerTest, KillAllRaisesOnlyForAliveElementsAndClearsNearPlayer) {
+  for (int i = 0; i < 4; ++i) spawnOne({float(i) * 10, 0, 0});
+  manager->allElems[2]->hitTarget->KillNow();
+  int hits = 0;
+  manager->onHitElem.subscribe([&](SwarmElem*) { ++hits; });
+  manager->KillAllElem();
+  EXPECT_EQ(hits, 3);
+  EXPECT_FALSE(manager->NearPlayer());
+  EXPECT_EQ(manager->ElemCount(), 4) << "ElemCount counts dying elements";
+}
+
+TEST_F(SwarmManagerTest, KillGroupKillsOnlyThatGroup) {
+  SwarmGroup* a = makeGroup({0, 0, 0}, 2, 1);
+  SwarmGroup* b = makeGroup({20, 0, 0}, 3, 1);
+  a->Spawn(manager, &section->transform());
+  b->Spawn(manager, &section->transform());
+  b->KillAll();
+  EXPECT_EQ(a->RemainingCount(), 2);
+  EXPECT_EQ(b->RemainingCount(), 0);
+  for (SwarmElem* elem : manager->allElems) EXPECT_EQ(elem->deathTime >= 0, elem->group.get() == b);
+}
+
+TEST_F(SwarmManagerTest, ClearForgetsEveryElementButLeavesTheObjects) {
+  SwarmElem* elem = spawnOne({0, 0, 0});
+  manager->Clear();
+  EXPECT_EQ(manager->ElemCount(), 0);
+  tick(3);
+  EXPECT_TRUE(elem->alive());
+  EXPECT_EQ(elem->transform().position(), glm::vec3(0, 0, 0)) << "no longer moved";
+}
+
+TEST_F(SwarmManagerTest, AnElementDestroyedElsewhereLeavesTheRegistry) {
+  spawnOne({0, 0, 0});
+  SwarmElem* doomed = spawnOne({5, 0, 0});
+  scene->destroy(&doomed->gameObject());
+  tick(2);
+  EXPECT_EQ(manager->ElemCount(), 1);
+  EXPECT_NE(manager->allElems[0], doomed);
+}
+
+TEST_F(SwarmManagerTest, CanSpawnKeepsStrictlyBelowTheBudget) {
+  struct Case {
+    int registered, toSpawn;
+    bool expected;
+  };
+  const Case cases[] = {{99, 0, true}, {100, 0, false}, {94, 5, true}, {95, 5, false}};
+  def.swarmDef.maxElemCount = 100;
+  for (const Case& c : cases) {
+    manager->Clear();
+    makeGroup({0, 0, 0}, c.registered, 1)->Spawn(manager, &section->transform());
+    EXPECT_EQ(manager->CanSpawn(c.toSpawn), c.expected) << c.registered << " + " << c.toSpawn;
+  }
+}
+
+}  // namespace
