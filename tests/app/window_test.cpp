@@ -30,7 +30,8 @@ TEST(WindowTest, ScreenshotOfAChosenFrame) {
   const auto shot = (dir.path() / "shot.png").string();
   auto r = testing_support::runGame({"--frames", "20", "--screenshot", shot, "--screenshot-frame", "10", "--data-dir",
                                      (dir.path() / "data").string()},
-                                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
+                                    // The GL driver and D-Bus keep allocations for the process's life.
+                                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("ran 20 frames"), std::string::npos) << "the game goes on after the screenshot";
   const Image img = loadPng(shot);
