@@ -45,18 +45,18 @@ void GameObject::refreshActive() {
   const GameObject* parent = parentObject();
   const bool parentActive = parent ? parent->activeInHierarchy_ : true;
   const bool now = scene_ && !constructing_ && !destroyed_ && activeSelf_ && parentActive;
-  if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
-    // Callbacks may add or remove components; walk by index.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i].get();
-      if (!c->alive()) continue;
-      if (now)
-        scene_->awakenComponent(c);
-      else
-        scene_->deactivateComponent(c);
-    }
+  if (now == activeInHierarchy_) return;  // the subtree keeps its state too
+  if (now) {
+    // Every object of the subtree is active before the first awake or enable runs, so
+    // those callbacks can find their children.
+    markActiveFlags();
+    deliverActivation();
+    return;
   }
+  activeInHierarchy_ = false;
+  // Callbacks may add or remove components; walk by index.
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i].get(); c->alive()) scene_->deactivateComponent(c);
   for (std::size_t i = 0; i < transform_->children_.size(); ++i) transform_->children_[i]->gameObject().refreshActive();
 }
 
