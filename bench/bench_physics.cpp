@@ -134,13 +134,15 @@ void BM_OverlapSphere(benchmark::State& state) {
   PhysicsWorkload workload(static_cast<int>(state.range(0)));
   SphereScene world(workload);
   std::vector<engine::Collider*> found(PhysicsWorkload::kResultCapacity);
-  long queries = 0, results = 0;
-  const long before = bench::allocationCount();
-  for (auto _ : state)
+  long queries = 0, results = 0, allocations = 0;
+  for (auto _ : state) {
+    const long before = bench::allocationCount();
     results += engine::Physics::overlapSphere(workload.overlapCenter(queries++), PhysicsWorkload::kOverlapRadius,
                                               found.data(), PhysicsWorkload::kResultCapacity);
+    allocations += bench::allocationCount() - before;
+  }
   report(state, "results", results, queries);
-  report(state, "allocs", bench::allocationCount() - before, queries);
+  report(state, "allocs", allocations, queries);
 }
 BENCHMARK(BM_OverlapSphere)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -161,15 +163,16 @@ void BM_SphereCast(benchmark::State& state) {
   PhysicsWorkload workload(static_cast<int>(state.range(0)));
   SphereScene world(workload);
   std::vector<engine::RaycastHit> hits(PhysicsWorkload::kResultCapacity);
-  long queries = 0, results = 0;
-  const long before = bench::allocationCount();
+  long queries = 0, results = 0, allocations = 0;
   for (auto _ : state) {
     const bench::CastQuery& q = workload.casts(0)[queries++ % PhysicsWorkload::kCastsPerStep];
+    const long before = bench::allocationCount();
     results += engine::Physics::sphereCast(q.origin, PhysicsWorkload::kCastRadius, q.direction, engine::kInfinity,
                                            hits.data(), PhysicsWorkload::kResultCapacity);
+    allocations += bench::allocationCount() - before;
   }
   report(state, "results", results, queries);
-  report(state, "allocs", bench::allocationCount() - before, queries);
+  report(state, "allocs", allocations, queries);
 }
 BENCHMARK(BM_SphereCast)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

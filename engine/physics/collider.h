@@ -66,12 +66,18 @@ class SphereCollider final : public Collider {
  public:
   SphereCollider() : Collider(ShapeKind::Sphere) {}
   float radius = 0.5f;
-  Shape worldShape() const override { return worldSphere(); }
-  // The radius scales with the largest axis scale of the transform. Inline: the sync
-  // computes thousands of these.
-  SphereShape worldSphere() const {
+  Shape worldShape() const override {
+    SphereShape sphere;
+    worldSphere(sphere);
+    return sphere;
+  }
+  // The radius scales with the largest axis scale of the transform. Written into the
+  // caller's storage: the sync computes thousands of these, and a returned value would
+  // make each caller wait for it to be reassembled in memory.
+  void worldSphere(SphereShape& out) const {
     const Placement p = placementOf(pose(), center);
-    return {p.center, std::abs(radius) * std::max(std::max(p.scale.x, p.scale.y), p.scale.z)};
+    out.center = p.center;
+    out.radius = std::abs(radius) * std::max(std::max(p.scale.x, p.scale.y), p.scale.z);
   }
 };
 

@@ -102,8 +102,7 @@ void PhysicsWorld::syncSlot(int slot) {
   p.kind = shape.kind;
   p.layerBit = p.collider->layerBit();
   if (shape.kind == ShapeKind::Sphere) {
-    p.center = shape.sphere.center;
-    p.radius = shape.sphere.radius;
+    p.sphere = shape.sphere;
   } else {
     shapes_[slot] = shape;
   }
@@ -113,42 +112,35 @@ void PhysicsWorld::syncSlot(int slot) {
 Aabb PhysicsWorld::boundsOf(int slot) const {
   const Proxy& p = proxies_[slot];
   if (p.kind != ShapeKind::Sphere) return engine::boundsOf(shapes_[slot]);
-  return {p.center - p.radius, p.center + p.radius};
+  return {p.sphere.center - p.sphere.radius, p.sphere.center + p.sphere.radius};
 }
 
 void PhysicsWorld::syncTransforms() {
-  UniformGrid::Sync sync;
   const int n = static_cast<int>(proxies_.size());
-  for (int i = 0; i < n; ++i) {
-    if (i + 2 * kPrefetchAhead < n)
-      if (const Collider* ahead = proxies_[i + 2 * kPrefetchAhead].collider)
+  const auto refresh = [this, n](int slot, glm::vec3& center, glm::vec3& half) {
+    if (slot + 2 * kPrefetchAhead < n)
+      if (const Collider* ahead = proxies_[slot + 2 * kPrefetchAhead].collider)
         prefetchSpan(&ahead->center, &ahead->kind_);
-    if (i + kPrefetchAhead < n)
-      if (const Collider* ahead = proxies_[i + kPrefetchAhead].collider) {
-        const Transform* t = ahead->pose_;
-        prefetchSpan(&t->localPosition(), &t->children());
-      }
-    Proxy& p = proxies_[i];
+    if (slot + kPrefetchAhead < n)
+      if (const Collider* ahead = proxies_[slot + kPrefetchAhead].collider)
+        prefetchSpan(&ahead->pose_->localPosition(), &ahead->pose_->children());
+    Proxy& p = proxies_[slot];
     const Collider* c = p.collider;
-    if (!c) continue;
-    // Spheres, the common kind, take an inlined path; other shapes are built in place.
-    glm::vec3 center, half;
-    if (c->kind_ == ShapeKind::Sphere) {
-      const SphereShape sphere = static_cast<const SphereCollider*>(c)->worldSphere();
-      p.center = center = sphere.center;
-      p.radius = sphere.radius;
-      half = glm::vec3(p.radius);
-    } else {
-      ::new (static_cast<void*>(&shapes_[i])) Shape(c->worldShape());
-      const Aabb box = engine::boundsOf(shapes_[i]);
-      center = 0.5f * (box.min + box.max);
-      half = 0.5f * (box.max - box.min);
-    }
     p.kind = c->kind_;
     p.layerBit = c->layerBit();
-    grid_.update(sync, i, center, half);
-  }
-  grid_.finish(sync, [this](int slot) { return boundsOf(slot); });
+    // Spheres, the common kind, take an inlined path; other shapes are built in place.
+    if (c->kind_ == ShapeKind::Sphere) {
+      static_cast<const SphereCollider*>(c)->worldSphere(p.sphere);
+      center = p.sphere.center;
+      half = glm::vec3(p.sphere.radius);
+      return;
+    }
+    ::new (static_cast<void*>(&shapes_[slot])) Shape(c->worldShape());
+    const Aabb box = engine::boundsOf(shapes_[slot]);
+    center = 0.5f * (box.min + box.max);
+    half = 0.5f * (box.max - box.min);
+  };
+  grid_.sync(refresh, [this](int slot) { return boundsOf(slot); });
   joined_.clear();
 }
 

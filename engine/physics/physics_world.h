@@ -65,8 +65,7 @@ class PhysicsWorld {
   // What the sync writes for each collider, kept small: a sphere collider's sphere is
   // stored here, any other kind's shape in shapes_.
   struct Proxy {
-    glm::vec3 center{0.0f};
-    float radius = 0.0f;
+    SphereShape sphere{glm::vec3(0.0f), 0.0f};
     Collider* collider = nullptr;
     std::uint32_t layerBit = 0;
     ShapeKind kind = ShapeKind::Sphere;
@@ -83,7 +82,7 @@ class PhysicsWorld {
   template <typename Fn>
   bool withShape(int slot, Fn&& fn) const {
     const Proxy& p = proxies_[slot];
-    return p.kind == ShapeKind::Sphere ? fn(Shape(SphereShape{p.center, p.radius})) : fn(shapes_[slot]);
+    return p.kind == ShapeKind::Sphere ? fn(Shape(p.sphere)) : fn(shapes_[slot]);
   }
   // Calls onHit(proxy, contact) for every collider the sweep touches, until it returns false.
   template <typename OnHit>

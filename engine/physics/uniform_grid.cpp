@@ -76,33 +76,28 @@ void UniformGrid::place(int item, const Aabb& box) {
   const glm::vec3 e = box.max - box.min;
   const int cell = cellFor(c, std::max(std::max(e.x, e.y), e.z));
   if (cell != cellOf_[item]) moveTo(item, cell);
-  if (cell == largeCell_) return;
-  // The cells' figures must cover the newcomer until the next sync recomputes them.
-  centerMin_ = glm::min(centerMin_, c);
-  centerMax_ = glm::max(centerMax_, c);
-  reach_ = glm::max(reach_, 0.5f * e + glm::vec3(1e-3f * cellSize_));
+  // The reach must cover the newcomer until the next sync recomputes it.
+  if (cell != largeCell_) reach_ = glm::max(reach_, 0.5f * e + glm::vec3(1e-3f * cellSize_));
 }
 
 void UniformGrid::erase(int item) {
   if (cellOf_[item] != kAbsent) unlink(item);
 }
 
-bool UniformGrid::layoutFits(const Sync& sync) const {
-  if (cellSize_ <= 0.0f) return false;
-  if (sync.finite == 0) return true;
-  if (sync.finite > 2 * laidOutFor_ || 2 * sync.finite < laidOutFor_) return false;
-  const float typical = sync.sideSum / static_cast<float>(sync.finite);
+bool UniformGrid::layoutFits(const Figures& f) const {
+  if (cellSize_ <= 0.0f || f.outside) return false;
+  if (f.finite == 0) return true;
+  if (f.finite > 2 * laidOutFor_ || 2 * f.finite < laidOutFor_) return false;
+  const float typical = f.sideSum / static_cast<float>(f.finite);
   if (typical > 2.0f * laidOutSide_ || 2.0f * typical < laidOutSide_) return false;
-  const glm::vec3 end = origin_ + dimsF_ * cellSize_;
-  for (int i = 0; i < 3; ++i)
-    if (sync.lo[i] < origin_[i] || sync.hi[i] >= end[i]) return false;
   // Boxes gathered in a much smaller space want smaller cells.
-  return 2.0 * product(dimsFor(sync.hi - sync.lo, cellSize_)) >= product(glm::dvec3(dims_));
+  return !f.measure || !(f.lo.x <= f.hi.x) ||
+         2.0 * product(dimsFor(f.hi - f.lo, cellSize_)) >= product(glm::dvec3(dims_));
 }
 
-void UniformGrid::layOut(const Sync& sync) {
-  const glm::vec3 extent = sync.hi - sync.lo;
-  const double typical = sync.finite ? sync.sideSum / sync.finite : 0.0;
+void UniformGrid::layOut(const Figures& f) {
+  const glm::vec3 extent = f.hi - f.lo;
+  const double typical = f.finite ? f.sideSum / f.finite : 0.0;
   // About one box per cell over the occupied axes, and never smaller than a typical box.
   double volume = 1.0;
   int axes = 0;
@@ -112,9 +107,9 @@ void UniformGrid::layOut(const Sync& sync) {
     volume *= span;
     ++axes;
   }
-  double cell = axes ? std::max(std::pow(volume / std::max(sync.finite, 1), 1.0 / axes), typical) : 1.0;
+  double cell = axes ? std::max(std::pow(volume / std::max(f.finite, 1), 1.0 / axes), typical) : 1.0;
   if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
-  const double maxCells = kMaxCellsPerBox * sync.finite + kMaxCellsExtra;
+  const double maxCells = kMaxCellsPerBox * f.finite + kMaxCellsExtra;
   for (glm::dvec3 d = dimsFor(extent, cell); product(d) > maxCells; d = dimsFor(extent, cell))
     cell *= std::cbrt(product(d) / maxCells) * 1.01;
 
@@ -122,8 +117,8 @@ void UniformGrid::layOut(const Sync& sync) {
   dimsF_ = glm::vec3(dims_);
   cellSize_ = static_cast<float>(cell);
   invCell_ = 1.0f / cellSize_;
-  origin_ = sync.lo - marginFor(extent, cell);
-  laidOutFor_ = sync.finite;
+  origin_ = f.lo - marginFor(extent, cell);
+  laidOutFor_ = f.finite;
   laidOutSide_ = static_cast<float>(typical);
   largeCell_ = dims_.x * dims_.y * dims_.z;
   const std::size_t heads = static_cast<std::size_t>(largeCell_) + 1;

@@ -30,27 +30,18 @@ namespace engine {
 
 class UniformGrid {
  public:
-  // Running figures of a sync, from which finish() judges the layout.
-  struct Sync {
-    int finite = 0;  // boxes with finite coordinates
-    float sideSum = 0.0f;
-    glm::vec3 lo{std::numeric_limits<float>::infinity()};
-    glm::vec3 hi{-std::numeric_limits<float>::infinity()};
-    glm::vec3 largest{0.0f};  // half size, of the boxes in cells
-  };
-
   // Makes room for items 0..count-1.
   void reserve(int count);
   // Between syncs: puts an item in (or moves it to) the cell of its box.
   void place(int item, const Aabb& box);
   void erase(int item);
 
-  // A sync: update() every item in the grid with its new box (centre and half size), then
-  // finish(). When the boxes no longer fit the layout, finish() lays the cells out afresh
-  // and places every item again, asking boxOf(item) for its box.
-  void update(Sync& sync, int item, const glm::vec3& center, const glm::vec3& half);
-  template <typename BoxOf>
-  void finish(Sync sync, BoxOf&& boxOf);
+  // A sync: refresh(item, center, half) gives every item in the grid its new box (centre
+  // and half size), in item order, and the items move to their new cells. When the boxes no
+  // longer fit the layout, the cells are laid out afresh and every item placed again,
+  // with boxOf(item) giving its box.
+  template <typename Refresh, typename BoxOf>
+  void sync(Refresh&& refresh, BoxOf&& boxOf);
 
   // Items that may come within `radius` of `center`.
   template <typename Visit>
@@ -65,6 +56,7 @@ class UniformGrid {
  private:
   static constexpr float kHuge = 1e30f;  // coordinates and sizes beyond this count as not finite
   static constexpr int kAbsent = -1;
+  static constexpr int kMeasureEvery = 16;
 
   // The cell of a box under the current layout: largeCell_ when it fits none.
   int cellFor(const glm::vec3& center, float side) const {
@@ -84,8 +76,25 @@ class UniformGrid {
   void unlink(int item);
   // Moves an item into another cell (or into the grid).
   void moveTo(int item, int cell);
-  bool layoutFits(const Sync& sync) const;
-  void layOut(const Sync& sync);
+  // Running figures of a sync, from which the layout is judged.
+  struct Figures {
+    int finite = 0;  // boxes of finite size
+    float sideSum = 0.0f;
+    glm::vec3 largest{0.0f};  // half size, of the boxes in cells
+    bool outside = false;     // a box that would fit a cell lies outside the layout
+    // Every few syncs the centres' bounds are measured too, to notice boxes gathering in
+    // a much smaller space than the layout's.
+    bool measure = false;
+    glm::vec3 lo{std::numeric_limits<float>::infinity()};
+    glm::vec3 hi{-std::numeric_limits<float>::infinity()};
+  };
+  bool layoutFits(const Figures& figures) const;
+  void layOut(const Figures& figures);
+  // The figures of every item's box, measured exactly, for a new layout.
+  template <typename BoxOf>
+  Figures measureAll(BoxOf& boxOf) const;
+  template <typename BoxOf>
+  void relayOut(BoxOf& boxOf);
   template <typename Visit>
   bool visitCell(int cell, Visit& visit) const {
     for (int i = head_[cell]; i != kAbsent; i = next_[i])
@@ -104,9 +113,8 @@ class UniformGrid {
   int largeCell_ = 0;         // the large list's index among the heads
   int laidOutFor_ = 0;        // box count the layout was made for
   float laidOutSide_ = 0.0f;  // typical box side the layout was made for
+  int syncs_ = 0;
 
-  glm::vec3 centerMin_{0.0f};  // bounds of the finite boxes' centres
-  glm::vec3 centerMax_{0.0f};
   glm::vec3 reach_{0.0f};  // largest half size of the boxes in cells, plus rounding slack
 
   std::vector<int> head_{kAbsent};  // first item of each cell, then of the large list
@@ -115,41 +123,74 @@ class UniformGrid {
   std::vector<int> cellOf_;  // kAbsent for items not in the grid
 };
 
-inline void UniformGrid::update(Sync& sync, int item, const glm::vec3& center, const glm::vec3& half) {
-  const float side = 2.0f * std::max(std::max(half.x, half.y), half.z);
-  // Written so that NaN fails; a box with a non-finite coordinate has no finite centre or side.
-  if (side < kHuge && std::abs(center.x) < kHuge && std::abs(center.y) < kHuge && std::abs(center.z) < kHuge) {
-    ++sync.finite;
-    sync.sideSum += side;
-    sync.lo = glm::min(sync.lo, center);
-    sync.hi = glm::max(sync.hi, center);
+// One pass over the items; the running figures are locals, so they stay in registers.
+template <typename Refresh, typename BoxOf>
+void UniformGrid::sync(Refresh&& refresh, BoxOf&& boxOf) {
+  Figures f;
+  f.measure = ++syncs_ % kMeasureEvery == 0;
+  const int count = static_cast<int>(cellOf_.size());
+  for (int item = 0; item < count; ++item) {
+    if (cellOf_[item] == kAbsent) continue;
+    glm::vec3 center, half;
+    refresh(item, center, half);
+    const float side = 2.0f * std::max(std::max(half.x, half.y), half.z);
+    if (side < kHuge) {  // written so that NaN fails
+      ++f.finite;
+      f.sideSum += side;
+    }
+    if (f.measure) {
+      f.lo = glm::min(f.lo, center);
+      f.hi = glm::max(f.hi, center);
+    }
+    const int cell = cellFor(center, side);
+    if (cell != largeCell_)
+      f.largest = glm::max(f.largest, half);
+    else if (side <= cellSize_ && std::abs(center.x) < kHuge && std::abs(center.y) < kHuge &&
+             std::abs(center.z) < kHuge)
+      f.outside = true;
+    if (cell != cellOf_[item]) moveTo(item, cell);
   }
-  const int cell = cellFor(center, side);
-  if (cell != largeCell_) sync.largest = glm::max(sync.largest, half);
-  if (cell != cellOf_[item]) moveTo(item, cell);
+  if (layoutFits(f)) {
+    reach_ = f.largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
+    return;
+  }
+  relayOut(boxOf);
 }
 
-// The figures come by value: the caller's running copy never has its address taken, so
-// the compiler keeps it in registers through the sync's loop.
 template <typename BoxOf>
-void UniformGrid::finish(Sync sync, BoxOf&& boxOf) {
-  if (sync.finite == 0) sync.lo = sync.hi = glm::vec3(0.0f);
-  if (!layoutFits(sync)) {
-    layOut(sync);
-    sync.largest = glm::vec3(0.0f);
-    for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
-      if (cellOf_[item] == kAbsent) continue;
-      const Aabb box = boxOf(item);
-      const glm::vec3 half = 0.5f * (box.max - box.min);
-      const int cell = cellFor(0.5f * (box.min + box.max), 2.0f * std::max(std::max(half.x, half.y), half.z));
-      if (cell != largeCell_) sync.largest = glm::max(sync.largest, half);
-      cellOf_[item] = kAbsent;
-      link(item, cell);
-    }
+UniformGrid::Figures UniformGrid::measureAll(BoxOf& boxOf) const {
+  Figures f;
+  f.measure = true;
+  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
+    if (cellOf_[item] == kAbsent) continue;
+    const Aabb box = boxOf(item);
+    const glm::vec3 c = 0.5f * (box.min + box.max);
+    const glm::vec3 e = box.max - box.min;
+    const float side = std::max(std::max(e.x, e.y), e.z);
+    if (!(side < kHuge && std::abs(c.x) < kHuge && std::abs(c.y) < kHuge && std::abs(c.z) < kHuge)) continue;
+    ++f.finite;
+    f.sideSum += side;
+    f.lo = glm::min(f.lo, c);
+    f.hi = glm::max(f.hi, c);
   }
-  centerMin_ = sync.lo;
-  centerMax_ = sync.hi;
-  reach_ = sync.largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
+  if (f.finite == 0) f.lo = f.hi = glm::vec3(0.0f);
+  return f;
+}
+
+template <typename BoxOf>
+void UniformGrid::relayOut(BoxOf& boxOf) {
+  layOut(measureAll(boxOf));
+  glm::vec3 largest(0.0f);
+  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
+    if (cellOf_[item] == kAbsent) continue;
+    const Aabb box = boxOf(item);
+    const glm::vec3 half = 0.5f * (box.max - box.min);
+    const int cell = cellFor(0.5f * (box.min + box.max), 2.0f * std::max(std::max(half.x, half.y), half.z));
+    if (cell != largeCell_) largest = glm::max(largest, half);
+    cellOf_[item] = kAbsent;
+    link(item, cell);
+  }
+  reach_ = largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
 }
 
 template <typename Visit>
@@ -157,8 +198,9 @@ void UniformGrid::visitSphere(const glm::vec3& center, float radius, Visit&& vis
   if (!visitCell(largeCell_, visit) || cellSize_ <= 0.0f) return;
   const glm::vec3 lo = center - radius - reach_;
   const glm::vec3 hi = center + radius + reach_;
+  const glm::vec3 end = origin_ + dimsF_ * cellSize_;
   for (int i = 0; i < 3; ++i)
-    if (lo[i] > centerMax_[i] || hi[i] < centerMin_[i]) return;
+    if (lo[i] >= end[i] || hi[i] < origin_[i]) return;
   // Rows along x: the part of the row a centre can be in is what the sphere leaves of it
   // after the row's distance in y and z.
   const auto gapTo = [this](float v, int cell, int axis) {
@@ -186,7 +228,7 @@ void UniformGrid::visitSweep(const glm::vec3& origin, const glm::vec3& direction
   if (!visitCell(largeCell_, visit) || cellSize_ <= 0.0f) return;
   const glm::vec3 reach = reach_ + radius;
   float t0 = 0.0f, t1 = maxDistance;
-  if (!clip(origin, direction, {centerMin_ - reach, centerMax_ + reach}, t0, t1)) return;
+  if (!clip(origin, direction, {origin_ - reach, origin_ + dimsF_ * cellSize_ + reach}, t0, t1)) return;
   // Slices of cells across the axis the sweep advances along most. A centre in slice k
   // can only be reached from the part of the segment within `reach` of the slice, so the
   // slice's cells to visit are those around that part.

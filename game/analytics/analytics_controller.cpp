@@ -16,9 +16,7 @@ namespace {
 const engine::Reflect<AnalyticsController, engine::Component> reflectAnalyticsController{
     "AnalyticsController", [](auto& r) { r.field("app", &AnalyticsController::app); }};
 
-// Calls go through the interface, dispatched at run time, so this layer needs no symbol
-// of the services library.
-VORN::IPellix* Facade() { return VORN::MetaPellix::Instance().get(); }
+VORN::MetaPellix* Facade() { return VORN::MetaPellix::Instance().get(); }
 
 }  // namespace
 
@@ -58,13 +56,13 @@ float AnalyticsController::Score() const {
 }
 
 void AnalyticsController::OnGameStarted() {
-  if (VORN::IPellix* facade = Facade()) facade->OnGameStarted(LevelName());
+  if (VORN::MetaPellix* facade = Facade()) facade->OnGameStarted(LevelName());
 }
 
 void AnalyticsController::OnGameWon() {
-  if (VORN::IPellix* facade = Facade()) facade->OnGameFinished(true, Score(), LevelName());
+  if (VORN::MetaPellix* facade = Facade()) facade->OnGameFinished(true, Score(), LevelName());
 }
 
 void AnalyticsController::OnGameOver() {
-  if (VORN::IPellix* facade = Facade()) facade->OnGameFinished(false, Score(), LevelName());
+  if (VORN::MetaPellix* facade = Facade()) facade->OnGameFinished(false, Score(), LevelName());
 }

@@ -109,11 +109,11 @@ void Player::Moving(const PlayerDef& def) {
 }
 
 namespace {
-const engine::Reflect<Player, CoreBehaviour> reflectPlayer{"Player", [](auto& r) {
-                                                             r.field("weapons", &Player::weapons)
-                                                                 .field("inputsHandler", &Player::inputsHandler)
-                                                                 .field("specialAttack", &Player::specialAttack)
-                                                                 .field("lookToTargetDeltaAngle",
-                                                                        &Player::lookToTargetDeltaAngle);
-                                                           }};
+const auto playerFields = [](auto& r) {
+  r.field("weapons", &Player::weapons)
+      .field("inputsHandler", &Player::inputsHandler)
+      .field("specialAttack", &Player::specialAttack)
+      .field("lookToTargetDeltaAngle", &Player::lookToTargetDeltaAngle);
+};
+const engine::Reflect<Player, CoreBehaviour> reflectPlayer{"Player", playerFields};
 }  // namespace

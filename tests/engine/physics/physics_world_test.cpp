@@ -257,13 +257,15 @@ TEST_P(BroadPhaseTest, AgreesWithABruteForceScan) {
   engine::Collider* found[2048];
   engine::RaycastHit hits[2048];
   int compared = 0;
-  for (int round = 0; round < 2; ++round) {
+  vec3 offset(0.0f);  // where the colliders have moved to
+  for (int round = 0; round < 3; ++round) {
     Physics::syncTransforms();
     std::vector<std::pair<const engine::Collider*, engine::Shape>> live;
     for (engine::Collider* c : all)
       if (c->isActiveAndEnabled()) live.emplace_back(c, c->worldShape());
     for (int q = 0; q < 150; ++q) {
-      const vec3 p = vec3(rng.range(-1.2f, 1.2f), rng.range(-1.2f, 1.2f), rng.range(-1.2f, 1.2f)) * layout.extent;
+      const vec3 p =
+          offset + vec3(rng.range(-1.2f, 1.2f), rng.range(-1.2f, 1.2f), rng.range(-1.2f, 1.2f)) * layout.extent;
       const float radius = q % 10 == 0 ? 0.0f : rng.range(0.0f, 4.0f) * layout.sizeScale;
 
       std::vector<const engine::Collider*> expected, actual;
@@ -293,9 +295,12 @@ TEST_P(BroadPhaseTest, AgreesWithABruteForceScan) {
       }
       compared += static_cast<int>(expected.size() + expectedHits.size());
     }
-    // Move everything a little and switch some colliders, then compare again.
+    // Move everything a little (then, far out of the grid's layout) and switch some
+    // colliders, then compare again.
+    const vec3 shift = round == 0 ? vec3(0.0f) : 2.0f * layout.extent + vec3(layout.sizeScale * 10.0f);
+    offset += shift;
     for (engine::Collider* c : all)
-      if (c->gameObject().activeSelf()) c->transform().translate(rng.insideUnitSphere() * layout.sizeScale);
+      if (c->gameObject().activeSelf()) c->transform().translate(rng.insideUnitSphere() * layout.sizeScale + shift);
     for (std::size_t i = 0; i < all.size(); i += 29) all[i]->setEnabled(!all[i]->enabled());
   }
   EXPECT_GT(compared, 1000) << "the queries find plenty";

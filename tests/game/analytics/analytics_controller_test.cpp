@@ -4,19 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
 #include "engine/sdk/analytics_stand_in.h"
 #include "game/analytics/vorn_tellur_att_listener.h"
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/player.h"
 #include "game/core/app_controller.h"
 #include "game/core/arena.h"
+#include "services/facade/meta_pellix.h"
 #include "tests/game/core/core_loop_fixture.h"
 
 namespace {
@@ -36,14 +35,6 @@ class AnalyticsControllerTest : public CoreLoopTest {
   }
   ~AnalyticsControllerTest() override { engine::analyticsStandIn().reset(); }
 
-  // The facade comes from the services layer, found by its reflected name.
-  bool addFacade() {
-    const engine::TypeInfo* type = engine::TypeRegistry::find("MetaPellix");
-    if (!type) return false;
-    auto* facade = static_cast<engine::Component*>(type->create().release());
-    create("Facade")->addComponent(std::unique_ptr<engine::Component>(facade));
-    return true;
-  }
   AnalyticsController& addAnalytics() {
     engine::GameObject* object = create("App");
     object->setActive(false);
@@ -66,7 +57,7 @@ class AnalyticsControllerTest : public CoreLoopTest {
 };
 
 TEST_F(AnalyticsControllerTest, ALevelLostRevivedAndWonReportsStartFailStartComplete) {
-  if (!addFacade()) GTEST_SKIP() << "the services layer is not linked into this test executable";
+  create("Facade")->addComponent<VORN::MetaPellix>();
   AnalyticsController& analytics = addAnalytics();
   EXPECT_TRUE(engine::analyticsStandIn().isInitialized()) << "started at once off iPhone";
   EXPECT_EQ(engine::analyticsStandIn().buildVersion(), "1.4");

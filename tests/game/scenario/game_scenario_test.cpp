@@ -1,14 +1,15 @@
 // The shipped game played headless: the scene loads cleanly and opens on a warmed-up level
 // 0 that waits for Go; a scripted finger that aims at the nearest dangerous target wins
-// level 1 and the progress is saved; a player who never fires loses.
+// level 1 and the progress is saved; a player who never fires loses; the special attack
+// volley reaches the swarm.
 #include <algorithm>
 #include <optional>
-#include <cstdio>
-#include <cstdlib>
-#include "engine/core/time.h"
 
 #include "engine/core/game_object.h"
+#include "game/combat/hit_target.h"
 #include "game/combat/player.h"
+#include "game/combat/special_attack.h"
+#include "game/combat/special_attack_bullet.h"
 #include "game/core/arena.h"
 #include "game/core/score_controller.h"
 #include "game/core/section.h"
@@ -17,8 +18,6 @@
 #include "game/swarm/swarm_manager.h"
 #include "game/swarm/swarm_shape.h"
 #include "game/swarm/swarm_spawner.h"
-#include "game/swarm/swarm_elem.h"
-#include <glm/geometric.hpp>
 #include "tests/game/scenario/game_scene_fixture.h"
 #include "toolkit/persistence/persitant_data_utils.h"
 
@@ -68,8 +67,6 @@ TEST_F(GameSceneTest, AScriptedFingerWinsLevelOneAndTheProgressIsSaved) {
       },
       300);
   ASSERT_TRUE(ended) << "level 1 neither won nor lost in 5 minutes";
-  for (auto& e : events) std::printf("%s\n", e.c_str());
-  std::printf("time %f elems %d\n", engine::Time::time(), swarm->ElemCount());
   ASSERT_TRUE(inState(core->GS_WON)) << "lost in section " << core->CurrentSectionIndex();
   EXPECT_TRUE(saw(events, "onGameWon"));
   EXPECT_EQ(core->CurrentSectionIndex(), static_cast<int>(core->CurrentLevelPrefabs().size()));
@@ -92,25 +89,22 @@ TEST_F(GameSceneTest, StandingStillWithoutFiringEndsInGameOver) {
   EXPECT_EQ(app->GetPlayerLevel(), 0) << "a lost level is replayed";
 }
 
-}  // namespace
-namespace {
-TEST_F(GameSceneTest, DISABLED_Balance) {
-  const char* env = std::getenv("LEVEL");
-  const int level = env ? std::atoi(env) : 0;
+TEST_F(GameSceneTest, TheSpecialAttackVolleyKillsWhatItAimsAt) {
   step();
-  core->Warmup(level);
+  Player* player = core->CurrentPlayer();
+  auto* special = player->gameObject().getComponentInChildren<SpecialAttack>();
+  ASSERT_TRUE(special);
+  HitTarget* target = nearestDangerousTarget();
+  ASSERT_TRUE(target);
+  player->transform().lookAt(target->transform().position());
   step();
-  std::string names;
-  for (auto& s : core->CurrentLevelPrefabs()) names += s->gameObject().name() + " ";
-  core->Go();
-  float minD = 1e9f;
-  stepUntil([&] { fingerStep();
-    if (inState(core->GS_STARTED)) for (SwarmElem* e : swarm->allElems) if (e->deathTime < 0) minD = std::min(minD, glm::length(e->transform().position() - core->CurrentPlayer()->transform().position()));
-    return inState(core->GS_WON) || inState(core->GS_GAME_OVER); }, 400);
-  std::printf("MIND %.2f\n", minD);
-  std::printf("RESULT level %d %s t=%.1f section %d/%zu score %lld [%s] arena %s\n", level,
-              inState(core->GS_WON) ? "WON" : "LOST", engine::Time::time(), core->CurrentSectionIndex(),
-              core->CurrentLevelPrefabs().size(), (long long)scene->findObjectOfType<ScoreController>()->Score(),
-              names.c_str(), core->CurrentArena()->gameObject().name().c_str());
+  special->Fire();
+  std::vector<SpecialAttackBullet*> bullets;
+  scene->findObjectsOfType(bullets);
+  EXPECT_FALSE(bullets.empty());
+  stepFor(1.5);
+  EXPECT_GT(scene->findObjectOfType<ScoreController>()->Score(), 0);
+  EXPECT_EQ(problems(), "");
 }
+
 }  // namespace

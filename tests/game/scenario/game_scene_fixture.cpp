@@ -1,15 +1,12 @@
 #include "tests/game/scenario/game_scene_fixture.h"
 
 #include <cmath>
-#include <cstdlib>
-#include "engine/math/random.h"
-#include <cstdio>
-#include "engine/core/time.h"
 #include <glm/geometric.hpp>
 
 #include "engine/app/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/primitives.h"
 #include "game/combat/fps_hold_inputs_handler.h"
@@ -98,10 +95,7 @@ void GameSceneTest::fingerStep() {
   const float pixelsPerDegree = screen.y / player->inputsHandler->sensibility;
   // A hand turns at a limited rate: the drag closes at most kTurnSpeed degrees a second.
   glm::vec2 turn(signedDegrees(yaw - current.y), signedDegrees(pitch - current.x));
-  static const float turnSpeed = std::getenv("TURN") ? std::atof(std::getenv("TURN")) : kTurnSpeed;
-  static const float jitter = std::getenv("JITTER") ? std::atof(std::getenv("JITTER")) : 0;
-  turn += glm::vec2(engine::Random::range(-jitter, jitter), engine::Random::range(-jitter, jitter));
-  const float maxTurn = turnSpeed * engine::Time::deltaTime();
+  const float maxTurn = kTurnSpeed * engine::Time::deltaTime();
   if (glm::length(turn) > maxTurn) turn *= maxTurn / glm::length(turn);
   const glm::vec2 next = fingerPos_ + glm::vec2(turn.x, -turn.y) * pixelsPerDegree;
   if (next.x < 0 || next.y < 0 || next.x > screen.x || next.y > screen.y) {
