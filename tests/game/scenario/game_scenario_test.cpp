@@ -92,7 +92,7 @@ TEST_F(GameSceneTest, StandingStillWithoutFiringEndsInGameOver) {
 TEST_F(GameSceneTest, TheSpecialAttackVolleyKillsWhatItAimsAt) {
   step();
   Player* player = core->CurrentPlayer();
-  auto* special = player->gameObject().getComponentInChildren<SpecialAttack>();
+  SpecialAttack* special = player->specialAttack.get();
   ASSERT_TRUE(special);
   HitTarget* target = nearestDangerousTarget();
   ASSERT_TRUE(target);
