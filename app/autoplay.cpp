@@ -142,8 +142,9 @@ void Autoplay::aim(engine::InputState& input, Player& player) {
   const FPSHoldInputsHandler* handler = player.inputsHandler.get();
   const float sensibility = handler && handler->sensibility != 0 ? handler->sensibility : 30.0f;
   const float pixelsPerDegree = screen.y / sensibility;
-  glm::vec2 wanted = downAt_ + glm::vec2(engine::deltaAngle(yawAtDown_, yaw), -engine::deltaAngle(pitchAtDown_, pitch)) *
-                                   pixelsPerDegree;
+  glm::vec2 wanted =
+      downAt_ +
+      glm::vec2(engine::deltaAngle(yawAtDown_, yaw), -engine::deltaAngle(pitchAtDown_, pitch)) * pixelsPerDegree;
   const glm::vec2 clamped = glm::clamp(wanted, glm::vec2(2.0f), screen - glm::vec2(2.0f));
   clampedFrames_ = clamped == wanted ? 0 : clampedFrames_ + 1;
   fingerAt_ = clamped;

@@ -35,7 +35,8 @@ RunReport::~RunReport() {
 
 template <typename Owner>
 void RunReport::watch(Owner* owner, engine::Event<>& event, const char* name) {
-  subscriptions_.push_back({engine::Ref<engine::Object>(owner), &event, event.subscribe([this, name] { record(name); })});
+  subscriptions_.push_back(
+      {engine::Ref<engine::Object>(owner), &event, event.subscribe([this, name] { record(name); })});
 }
 
 void RunReport::record(const char* name) {

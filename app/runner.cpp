@@ -13,19 +13,19 @@
 
 #include "engine/app/application.h"
 #include "engine/app/file_io.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/clip_synth.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/scripted_input.h"
-#include "engine/audio/audio_device.h"
-#include "engine/audio/clip_synth.h"
 #include "engine/platform/imgui_layer.h"
+#include "engine/platform/window.h"
 #include "engine/render/gl/scene_renderer.h"
 #include "engine/render/gl/ui_renderer.h"
+#include "engine/render/primitives.h"
 #include "engine/text/font.h"
 #include "engine/ui/font_metrics.h"
-#include "engine/render/primitives.h"
-#include "engine/platform/window.h"
 
 namespace {
 
