@@ -16,6 +16,9 @@
 
 void UIDebug::awake() {
   if (scene()) app = scene()->findObjectOfType<AppController>(true);
+  if (!ui)
+    if (engine::GameObject* parent = gameObject().parentObject())
+      ui = parent->getComponentInParent<engine::CanvasGroup>(true);
 }
 
 void UIDebug::start() {

@@ -2,6 +2,9 @@
 // The actions of the hidden debug panel (behind UIDebugToggle): version information,
 // resetting the saved data, restarting, quitting or skipping a level, ending the current
 // section, hiding the UI, and a list that plays any single section template as a level.
+//
+// When `ui` is left unset (the panel instanced as a template, which cannot reference the
+// UI around it), the nearest canvas group above the panel is the UI that ToggleUI hides.
 
 #include <functional>
 #include <string>
@@ -22,7 +25,7 @@ class UIDebug : public engine::Component {
 
   // Authored.
   engine::Ref<TextWrapper> infos;
-  engine::Ref<engine::CanvasGroup> ui;
+  engine::Ref<engine::CanvasGroup> ui;  // found at creation when unset
   engine::Ref<engine::Transform> searchResultList;
   engine::Ref<UIMenu> searchResultMenu;
   engine::Ref<engine::Button> searchResultButtonPrefab;

@@ -17,7 +17,7 @@ void UIGameOver::Show() {
     if (core && core->scoreController) scoreCounter->SetTargetValue(core->scoreController->Score());
   }
   if (levelCounter && app) levelCounter->Init(app->GetPlayerLevel() + 1);
-  duration = core && core->def ? core->def->maxReviveDuration : CoreDef().maxReviveDuration;
+  duration = core && core->def ? core->def->maxReviveDuration : 0.0f;
   showTime = engine::Time::unscaledTime();
   auto pellix = VORN::MetaPellix::Instance();
   const bool offer = core && !core->ReviveDone && pellix && pellix->IsRewardedVideoAvailable();

@@ -1,0 +1,245 @@
+// The game's screens played through scripted touches on the shipped UI: launch, start, the
+// level progress bar, game over with and without the revive offer, the offer timed on real
+// time, retry and continue through the interstitial request, and the victory screen.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/sdk/ads_stand_in.h"
+#include "game/core/core_def.h"
+#include "game/core/score_controller.h"
+#include "game/saved_data/app_settings.h"
+#include "game/saved_data/saved_data_controller.h"
+#include "game/saved_data/saved_data_tu_type.h"
+#include "game/ui/ui_level_sections_progression.h"
+#include "game/ui/ui_settings.h"
+#include "tests/game/ui/ui_screens_fixture.h"
+#include "toolkit/app_utils/version_data.h"
+#include "toolkit/app_utils/version_utils.h"
+
+namespace {
+
+using Boxes = std::vector<std::pair<bool, bool>>;  // (current, complete) per section box
+
+Boxes boxes(const UILevelSectionsProgression& bar) {
+  Boxes out;
+  for (const auto& box : bar.sections) out.emplace_back(box->anim->getBool("Current"), box->anim->getBool("Complete"));
+  return out;
+}
+
+TEST_F(UIScreensTest, LaunchOpensTheMainMenuOnLevelOneOfAFreshInstall) {
+  load();
+  step(2);
+  EXPECT_TRUE(open(mainMenu));
+  for (const UIMenu* other : std::vector<const UIMenu*>{coreGame, gameOver, victory})
+    EXPECT_FALSE(other->gameObject().activeSelf()) << other->gameObject().name();
+  EXPECT_TRUE(inState(core->GS_WARMUP));
+  EXPECT_EQ(mainMenu->level->currentValue(), 1);
+  EXPECT_EQ(shown("Screens/MainMenu/Level"), "Level 1");
+  EXPECT_EQ(shown("Screens/MainMenu/BestScore"), "Best: 0");
+  EXPECT_EQ(shown("Screens/MainMenu/Version"),
+            VORN::OndraToolkit::VersionUtils::GetVersionData()->GetVersionLongName());
+  EXPECT_EQ(shown("Screens/HUD/Coins/Count"), "0");
+  stepFor(1.5);
+  EXPECT_TRUE(engine::adsStandIn().bannerVisible()) << "the main menu asks for the banner";
+
+  tap("Screens/MainMenu/SettingsButton");
+  EXPECT_TRUE(open(mainMenu));
+  EXPECT_TRUE(open(mainMenu->settings.get())) << "settings open over the main menu";
+  EXPECT_TRUE(ui("Screens/MainMenu/Settings/Panel/Privacy").activeSelf()) << "the facade answers true at once";
+  tap("Screens/MainMenu/Settings/Panel/Close");
+  stepFor(0.3);
+  EXPECT_FALSE(mainMenu->settings->gameObject().activeSelf()) << "the hide animation ends in DisableNow";
+  EXPECT_TRUE(open(mainMenu));
+}
+
+TEST_F(UIScreensTest, SettingsSwitchesAreSavedAndShownAgainOnTheNextOpening) {
+  load();
+  step(2);
+  tap("Screens/MainMenu/SettingsButton");
+  auto* settings = mainMenu->settings.get();
+  ASSERT_TRUE(settings->vibrationToggle->isOn);
+  tap("Screens/MainMenu/Settings/Panel/Vibrations/Switch");
+  EXPECT_FALSE(AppSettings::Instance()->VibrationsEnabled());
+  settings->vibrationToggle->setIsOnWithoutNotify(true);  // a stale display
+  settings->Hide();
+  stepFor(0.3);
+  tap("Screens/MainMenu/SettingsButton");
+  EXPECT_FALSE(settings->vibrationToggle->isOn) << "reopening shows the saved value";
+}
+
+TEST_F(UIScreensTest, StartOpensTheInGameScreenWithOneBoxPerSection) {
+  load();
+  launchAndStart();
+  EXPECT_TRUE(open(coreGame));
+  EXPECT_FALSE(mainMenu->gameObject().activeSelf());
+  EXPECT_EQ(coreGame->level->targetValue, 1);
+  EXPECT_EQ(coreGame->score->currentValue(), 0);
+  const auto& bar = *coreGame->sectionsProgression;
+  EXPECT_EQ(bar.sections.size(), core->CurrentLevelPrefabs().size());
+  EXPECT_EQ(shown("Screens/CoreGame/Progress/StartSection"), "1");
+  ASSERT_FALSE(bar.sections.empty());
+  EXPECT_TRUE(bar.sections.back()->levelCont->activeSelf());
+  EXPECT_EQ(bar.sections.back()->levelTxt->text(), "2") << "the last box shows the next level";
+  EXPECT_FALSE(bar.sections.front()->levelCont->activeSelf());
+}
+
+TEST_F(UIScreensTest, ProgressBarFollowsAThreeSectionLevelAndIsRebuiltAfterARevive) {
+  load();
+  step(2);
+  core->debugForcedLevel = {core->def->sections.front()};
+  app->Quit();
+  launchAndStart();
+  const auto& bar = *coreGame->sectionsProgression;
+  ASSERT_EQ(bar.sections.size(), 3u);
+  EXPECT_EQ(boxes(bar), (Boxes{{true, false}, {false, false}, {false, false}}));
+
+  core->EndSection();
+  step();
+  EXPECT_EQ(boxes(bar), (Boxes{{true, true}, {false, false}, {false, false}}));
+  EXPECT_TRUE(coreGame->sectionCleared->activeSelf());
+  ASSERT_TRUE(stepUntil([&] { return core->CurrentSectionIndex() == 1 && inState(core->GS_STARTED); }, 5));
+  EXPECT_EQ(boxes(bar), (Boxes{{false, true}, {true, false}, {false, false}}));
+
+  core->scoreController->IncScore(7, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
+  loseLevel();
+  ASSERT_TRUE(open(gameOver));
+  ASSERT_TRUE(gameOver->respawnCont->activeSelf());
+  tap("Screens/GameOver/Respawn/Revive");
+  ASSERT_TRUE(stepUntil([&] { return open(coreGame); }, 3)) << "the watched video revives";
+  EXPECT_TRUE(core->ReviveDone);
+  EXPECT_FALSE(gameOver->gameObject().activeSelf());
+  ASSERT_EQ(bar.sections.size(), 3u);
+  EXPECT_EQ(boxes(bar), (Boxes{{false, true}, {true, false}, {false, false}}));
+  EXPECT_EQ(coreGame->score->currentValue(), 0) << "the score display restarts until the next kill";
+}
+
+struct OfferCase {
+  bool rewardedReady;
+  bool reviveDone;
+  bool offered;
+};
+
+class GameOverOfferTest : public UIScreensTest, public testing::WithParamInterface<OfferCase> {};
+
+TEST_P(GameOverOfferTest, OffersTheReviveOnlyWhileAVideoIsReadyAndNoReviveWasUsed) {
+  const OfferCase c = GetParam();
+  load(c.rewardedReady);
+  launchAndStart();
+  core->ReviveDone = c.reviveDone;
+  loseLevel();
+  ASSERT_TRUE(open(gameOver));
+  EXPECT_FALSE(open(coreGame));
+  EXPECT_EQ(gameOver->respawnCont->activeSelf(), c.offered);
+  EXPECT_EQ(gameOver->retryCont->activeSelf(), !c.offered);
+  EXPECT_EQ(gameOver->levelCounter->currentValue(), 1);
+  EXPECT_EQ(gameOver->scoreCounter->targetValue, core->scoreController->Score());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameOverOfferTest,
+                         testing::Values(OfferCase{true, false, true}, OfferCase{false, false, false},
+                                         OfferCase{true, true, false}));
+
+TEST_F(UIScreensTest, TheOfferRunsOutAfterMaxReviveDurationOfRealTimeWithTheGameClockStopped) {
+  load();
+  launchAndStart();
+  loseLevel();
+  ASSERT_TRUE(gameOver->respawnCont->activeSelf());
+  const float limit = core->def->maxReviveDuration;
+  setTimeScale(0);
+  const double game = engine::Time::time();
+  stepFor(limit - 0.2);
+  EXPECT_TRUE(gameOver->respawnCont->activeSelf());
+  EXPECT_FALSE(gameOver->retryCont->activeSelf());
+  stepFor(0.4);
+  EXPECT_EQ(engine::Time::time(), game) << "the game clock stood still";
+  EXPECT_FALSE(gameOver->respawnCont->activeSelf());
+  EXPECT_TRUE(gameOver->retryCont->activeSelf());
+}
+
+TEST_F(UIScreensTest, NoThanksThenRetryGoesThroughTheInterstitialBackToTheSameLevel) {
+  load();
+  launchAndStart();
+  core->ReviveDone = true;
+  loseLevel();
+  core->ReviveDone = false;
+  gameOver->Show();  // the offer again, on the current screen
+  ASSERT_TRUE(gameOver->respawnCont->activeSelf());
+  tap("Screens/GameOver/Respawn/NoThanks");
+  ASSERT_TRUE(gameOver->retryCont->activeSelf());
+  core->ReviveDone = true;
+  tap("Screens/GameOver/Retry/RetryButton");
+  EXPECT_FALSE(core->ReviveDone);
+  EXPECT_TRUE(engine::adsStandIn().showing()) << "the interstitial comes first";
+  EXPECT_FALSE(open(mainMenu));
+  ASSERT_TRUE(stepUntil([&] { return open(mainMenu); }, 3));
+  EXPECT_FALSE(gameOver->gameObject().activeSelf());
+  EXPECT_EQ(app->GetPlayerLevel(), 0);
+  EXPECT_EQ(shown("Screens/MainMenu/Level"), "Level 1");
+}
+
+struct VictoryCase {
+  std::int64_t oldBest;
+  std::int64_t score;
+  bool best;
+};
+
+class VictoryTest : public UIScreensTest, public testing::WithParamInterface<VictoryCase> {};
+
+TEST_P(VictoryTest, ShowsTheClearedLevelAndTheBestMarkerThenContinuesToTheNextLevel) {
+  const VictoryCase c = GetParam();
+  load();
+  app->savedDataController->SavedData().inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, c.oldBest);
+  launchAndStart();
+  core->scoreController->IncScore(c.score, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
+  winLevel();
+  ASSERT_TRUE(open(victory));
+  EXPECT_EQ(victory->levelCounter->currentValue(), 1) << "the level just cleared";
+  EXPECT_EQ(shown("Screens/Victory/Level"), "Level 1");
+  EXPECT_EQ(victory->best->activeSelf(), c.best);
+  EXPECT_EQ(victory->scoreCounter->targetValue, c.score);
+  stepFor(1.5);
+  EXPECT_EQ(victory->scoreCounter->currentValue(), c.score);
+
+  core->ReviveDone = true;
+  tap("Screens/Victory/Continue");
+  EXPECT_FALSE(core->ReviveDone);
+  ASSERT_TRUE(stepUntil([&] { return open(mainMenu); }, 3));
+  EXPECT_FALSE(victory->gameObject().activeSelf());
+  EXPECT_EQ(shown("Screens/MainMenu/Level"), "Level 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VictoryTest,
+                         testing::Values(VictoryCase{5, 4, false}, VictoryCase{5, 5, true}, VictoryCase{5, 6, true}));
+
+TEST_F(UIScreensTest, AFreshInstallWinsLevelOneThenLosesLevelTwoRevivesAndRetries) {
+  load();
+  launchAndStart();
+  winLevel();
+  ASSERT_TRUE(open(victory));
+  tap("Screens/Victory/Continue");
+  ASSERT_TRUE(stepUntil([&] { return open(mainMenu); }, 3));
+  EXPECT_EQ(shown("Screens/MainMenu/Level"), "Level 2");
+  stepFor(0.5);
+
+  tap("Screens/MainMenu/Play");
+  ASSERT_TRUE(open(coreGame));
+  EXPECT_EQ(coreGame->level->targetValue, 2);
+  loseLevel();
+  ASSERT_TRUE(gameOver->respawnCont->activeSelf());
+  EXPECT_EQ(gameOver->levelCounter->currentValue(), 2);
+  tap("Screens/GameOver/Respawn/Revive");
+  ASSERT_TRUE(stepUntil([&] { return open(coreGame); }, 3));
+  loseLevel();
+  ASSERT_TRUE(open(gameOver));
+  EXPECT_TRUE(gameOver->retryCont->activeSelf()) << "one revive per level";
+  tap("Screens/GameOver/Retry/RetryButton");
+  ASSERT_TRUE(stepUntil([&] { return open(mainMenu); }, 3));
+  EXPECT_EQ(shown("Screens/MainMenu/Level"), "Level 2");
+  EXPECT_FALSE(core->ReviveDone);
+  EXPECT_EQ(problems(), "");
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "tests/game/ui/ui_screens_fixture.h"
+
+#include <sstream>
+
+#include "engine/app/application.h"
+#include "engine/audio/clip_synth.h"
+#include "engine/core/instantiate.h"
+#include "engine/core/scene.h"
+#include "engine/render/primitives.h"
+#include "engine/sdk/analytics_stand_in.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "services/facade/meta_pellix.h"
+#include "toolkit/localization/locales_list.h"
+#include "toolkit/localization/localization_manager.h"
+#include "toolkit/ui/menu/ui_menus_controller.h"
+
+namespace {
+
+// Interstitials are always allowed, so that every exit goes through an advert.
+constexpr const char* kPellixDef =
+    R"({"type": "VornPellixDef", "androidConf": {"gameId": "ui-test"}, "iosConf": {"gameId": "ui-test"},
+        "testMode": true, "maxNoAdsGames": 0, "minDelayBetweenAds": 0})";
+
+constexpr const char* kServicesScene = R"({"scene": [{"name": "Services", "components": [
+  {"type": "VornOndraAdsProvider", "id": "provider", "vornPellixDef": "pellix.json"},
+  {"type": "VornAdsController", "id": "ads", "provider": "#provider"},
+  {"type": "VornAdsFrequenciesManager", "id": "frequencies", "vornPellixDef": "pellix.json"},
+  {"type": "ToolkitABCohortProvider", "id": "cohorts", "cohortsDef": "cohorts.json"},
+  {"type": "VornPellixAdapter", "id": "adapter", "cohortProvider": "#cohorts", "vornAdsController": "#ads",
+   "vornAdsFrequenciesManager": "#frequencies", "privacyPolicyUrl": "https://example.org/privacy"},
+  {"type": "MetaPellix", "source": "#adapter"}]}]})";
+
+}  // namespace
+
+UIScreensTest::UIScreensTest() {
+  ads.initializeDelay = 0.1f;
+  ads.loadDelay = 0.1f;
+  ads.bannerLoadDelay = 0.1f;
+  ads.videoDuration = 0.5f;
+  ads.forcedResult = engine::AdsForcedResult::Finished;
+}
+
+UIScreensTest::~UIScreensTest() {
+  scene.reset();
+  engine::adsStandIn().reset();
+  engine::analyticsStandIn().reset();
+}
+
+void UIScreensTest::load(bool rewardedReady) {
+  engine::ApplicationConfig config;
+  config.dataDir = data.path();
+  engine::Application::configure(config);
+  if (!rewardedReady) ads.placements = {"video", "banner"};
+  engine::adsStandIn().reset(ads);
+  engine::analyticsStandIn().reset();
+  engine::registerBuiltinMeshes(library);
+  engine::registerBuiltinClips(library);
+  addServices();
+  library.makeCurrent();
+  library.loadScene("scenes/game.json", *scene);
+  engine::adsStandIn().configure(ads);
+  core = scene->findObjectOfType<CoreController>();
+  app = scene->findObjectOfType<AppController>();
+  addLocalization();
+  addUIRoot();
+  mainMenu = root->mainMenu.get();
+  coreGame = root->coreGame.get();
+  gameOver = root->gameOver.get();
+  victory = root->victory.get();
+}
+
+void UIScreensTest::addServices() {
+  if (scene->findObjectOfType<VORN::MetaPellix>(true)) return;
+  services.write("pellix.json", kPellixDef);
+  services.write("cohorts.json", R"({"type": "ABCohortsDef", "cohortPercentageChance": 0, "cohorts": []})");
+  services.write("services.json", kServicesScene);
+  servicesLibrary_ = std::make_unique<engine::ContentLibrary>(services.path());
+  servicesLibrary_->loadScene("services.json", *scene);
+}
+
+void UIScreensTest::addLocalization() {
+  using VORN::OndraToolkit::Localization::LocalizationManager;
+  if (scene->findObjectOfType<LocalizationManager>(true)) return;
+  engine::GameObject* holder = create("Localization");
+  holder->setActive(false);
+  auto* manager = holder->addComponent<LocalizationManager>();
+  manager->localesList = library.loadAs<VORN::OndraToolkit::Localization::LocalesList>("locales/locales_list.json");
+  manager->autoSetLang = true;
+  holder->setActive(true);
+}
+
+void UIScreensTest::addUIRoot() {
+  root = scene->findObjectOfType<UIRootController>(true);
+  if (root) return;
+  auto* tmpl = library.loadAs<engine::GameObject>("ui/ui_root.json");
+  root = engine::instantiate(*tmpl)->getComponent<UIRootController>();
+}
+
+engine::GameObject& UIScreensTest::ui(const std::string& path) const {
+  engine::GameObject* at = &root->gameObject();
+  std::stringstream parts(path);
+  std::string name;
+  while (std::getline(parts, name, '/')) {
+    engine::GameObject* next = nullptr;
+    for (engine::Transform* child : at->transform().children())
+      if (child->gameObject().name() == name) next = &child->gameObject();
+    if (!next) throw std::runtime_error("no UI object '" + name + "' on the path '" + path + "'");
+    at = next;
+  }
+  return *at;
+}
+
+void UIScreensTest::tap(engine::GameObject& target) {
+  EXPECT_TRUE(target.activeInHierarchy()) << target.name() << " is not on screen";
+  const engine::UIRect rect = target.getComponent<engine::RectTransform>()->screenRect();
+  const glm::vec2 centre = rect.min + rect.size * 0.5f;
+  touchDown(centre);
+  step();
+  touchUp(centre);
+  step();
+}
+
+bool UIScreensTest::open(const UIMenu* menu) const {
+  if (!menu || !menu->gameObject().activeInHierarchy()) return false;
+  for (const auto& entry : root->getComponent<VORN::OndraToolkit::UI::UIMenusController>()->popupStack)
+    if (entry.get() == menu) return true;
+  return false;
+}
+
+std::string UIScreensTest::shown(const std::string& path) const {
+  auto* label = ui(path).getComponentInChildren<engine::TextGraphic>(true);
+  return label ? label->text : std::string();
+}
+
+void UIScreensTest::launchAndStart() {
+  step(2);
+  // The rewarded video and the banner need the stand-in initialised and filled.
+  stepFor(0.5);
+  tap("Screens/MainMenu/Play");
+  ASSERT_TRUE(inState(core->GS_STARTED));
+}
+
+void UIScreensTest::winLevel() {
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        if (inState(core->GS_STARTED)) core->EndSection();
+        return inState(core->GS_WON);
+      },
+      60));
+  step();
+}
+
+void UIScreensTest::loseLevel() {
+  ASSERT_TRUE(stepUntil([&] { return inState(core->GS_GAME_OVER); }, 90)) << "the swarm never reached the player";
+  step();
+}
+
+std::string UIScreensTest::problems() const {
+  std::string out;
+  for (const auto& record : logs.records())
+    if (record.level == engine::LogLevel::Warning || record.level == engine::LogLevel::Error)
+      out += record.message + "\n";
+  return out;
+}
