@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
+#include <set>
+
 #include "tests/app/run_process.h"
 #include "tests/harness/harness.h"
 
@@ -37,6 +40,22 @@ TEST(WindowTest, ScreenshotOfAChosenFrame) {
   const Image img = loadPng(shot);
   ASSERT_EQ(img.width, 540);
   ASSERT_EQ(img.height, 960);
+  // Not blank: the frame holds many colours.
+  std::set<unsigned> colours;
+  for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 97)
+    colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 20u);
+  // The main menu's start button (UI, lower middle) differs from the 3D sky above the title.
+  const auto mean = [&](int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * img.width + x) * 4;
+        sum += img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
+      }
+    return sum / ((x1 - x0) * (y1 - y0));
+  };
+  EXPECT_GT(std::abs(mean(200, 540, 340, 600) - mean(200, 20, 340, 80)), 40.0);
 }
 
 }  // namespace
