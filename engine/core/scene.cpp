@@ -315,6 +315,17 @@ void Scene::destroyImmediate(Object* object) {
   destroyObjectNow(object);
 }
 
+void Scene::destroyChildren(Transform& parent) {
+  // Destruction detaches children, so walk a copy of the list.
+  const std::vector<Transform*> children = parent.children();
+  for (Transform* child : children) {
+    if (running_)
+      destroy(&child->gameObject());
+    else
+      destroyImmediate(&child->gameObject());
+  }
+}
+
 void Scene::runDestructions() {
   // Destruction callbacks may queue more; keep going until the queue is empty.
   for (std::size_t i = 0; i < deferred_.size(); ++i)

@@ -72,6 +72,9 @@ class Scene {
   // Immediate destruction: callbacks run now and handles test false at once; memory is
   // reclaimed at the end of the frame so raw pointers held on the stack stay valid.
   void destroyImmediate(Object* object);
+  // Destroys every child of parent: at the end of the frame while the frame loop runs, at
+  // once otherwise (authoring tools and set-up before the first frame).
+  void destroyChildren(Transform& parent);
 
   const std::vector<GameObject*>& roots() const { return roots_; }
 

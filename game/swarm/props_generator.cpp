@@ -4,7 +4,6 @@
 #include <glm/ext/scalar_constants.hpp>
 #include <vector>
 
-#include "engine/app/application.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
@@ -41,17 +40,8 @@ float PropsGenerator::RandomAngle(bool enabled) {
 }
 
 void PropsGenerator::Clear() {
-  std::vector<engine::GameObject*> children;
-  for (engine::Transform* child : transform().children()) children.push_back(&child->gameObject());
   engine::Scene* owner = gameObject().scene() ? gameObject().scene() : engine::Scene::current();
-  if (!owner) return;
-  const bool playing = engine::Application::isPlaying();
-  for (engine::GameObject* child : children) {
-    if (playing)
-      owner->destroy(child);
-    else
-      owner->destroyImmediate(child);
-  }
+  if (owner) owner->destroyChildren(transform());
 }
 
 float PropsGenerator::RandomDir() { return engine::Random::value() < 0.5f ? -1.0f : 1.0f; }

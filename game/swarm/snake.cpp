@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
@@ -37,17 +36,8 @@ void Snake::Regenerate() {
 }
 
 void Snake::Clear() {
-  std::vector<engine::GameObject*> children;
-  for (engine::Transform* child : transform().children()) children.push_back(&child->gameObject());
   engine::Scene* owner = gameObject().scene() ? gameObject().scene() : engine::Scene::current();
-  if (!owner) return;
-  const bool playing = engine::Application::isPlaying();
-  for (engine::GameObject* child : children) {
-    if (playing)
-      owner->destroy(child);
-    else
-      owner->destroyImmediate(child);
-  }
+  if (owner) owner->destroyChildren(transform());
 }
 
 void Snake::update() {
