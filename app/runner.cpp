@@ -1,7 +1,6 @@
 #include "app/runner.h"
 
-#include "app/autoplay.h"
-#include "app/run_report.h"
+#include "app/session.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -14,33 +13,17 @@
 #include "engine/app/application.h"
 #include "engine/app/file_io.h"
 #include "engine/audio/audio_device.h"
-#include "engine/audio/clip_synth.h"
-#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/input/scripted_input.h"
 #include "engine/platform/imgui_layer.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/scene_renderer.h"
 #include "engine/render/gl/ui_renderer.h"
-#include "engine/render/primitives.h"
-#include "engine/text/font.h"
-#include "engine/ui/font_metrics.h"
 
 namespace {
 
-constexpr double kFrameTime = 1.0 / 60.0;
-constexpr const char* kGameScene = "scenes/game.json";
 // An unbounded headless run (no --frames or --seconds) stops after this much game time.
 constexpr double kDefaultHeadlessSeconds = 60.0;
-
-struct Session {
-  engine::Scene scene;
-  engine::ContentLibrary content{engine::Application::contentPath()};
-  engine::ScriptedInput script;
-  std::unique_ptr<RunReport> report;
-  std::unique_ptr<Autoplay> bot;
-};
 
 bool shouldStop(const Options& o, engine::Scene& scene) {
   const auto& clock = scene.clock();
@@ -77,7 +60,7 @@ bool writeReport(const Options& o, const RunReport& r) {
 void runHeadless(const Options& o, Session& s) {
   Options bounded = o;
   if (!o.frames && !o.seconds) bounded.seconds = kDefaultHeadlessSeconds;
-  while (!shouldStop(bounded, s.scene)) s.scene.step(kFrameTime, kFrameTime);
+  while (!shouldStop(bounded, s.scene)) stepHeadless(s);
 }
 
 // Returns false when the window could not be opened (the caller runs headless instead).
@@ -138,32 +121,14 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
 }  // namespace
 
 int runGame(const Options& options) {
-  engine::ApplicationConfig config;
-  config.dataDir = options.dataDir;
-  config.contentDir = options.contentDir;
-  config.dev = options.dev;
-  engine::Application::configure(config);
-
-  // Text lays out with the real font's metrics, windowed or not, so both agree.
-  std::unique_ptr<engine::FontFaceMetrics> metrics;
-  if (const engine::Font* font = engine::Font::defaultFont()) {
-    metrics = std::make_unique<engine::FontFaceMetrics>(*font);
-    engine::setFontMetrics(metrics.get());
-  }
-  Session s;
-  engine::registerBuiltinMeshes(s.content);
-  engine::registerBuiltinClips(s.content);
-  try {
-    if (!options.input.empty()) s.script = engine::ScriptedInput::fromFile(options.input);
-    s.content.loadScene(kGameScene, s.scene);
-  } catch (const std::exception& e) {
-    std::cerr << "swarm-arena: " << e.what() << "\n";
+  configureApplication(options);
+  std::string error;
+  std::unique_ptr<Session> session = openSession(options, error);
+  if (!session) {
+    std::cerr << "swarm-arena: " << error << "\n";
     return 1;
   }
-  s.script.attach(s.scene);
-  s.report = std::make_unique<RunReport>(s.scene);
-  if (options.autoplay) s.bot = std::make_unique<Autoplay>(s.scene);
-
+  Session& s = *session;
   int exitCode = 0;
   if (options.headless || !runWindowed(options, s, exitCode)) runHeadless(options, s);
   s.scene.quit();

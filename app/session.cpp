@@ -1,0 +1,48 @@
+#include "app/session.h"
+
+#include "engine/app/application.h"
+#include "engine/audio/clip_synth.h"
+#include "engine/render/primitives.h"
+#include "engine/text/font.h"
+#include "engine/ui/font_metrics.h"
+
+namespace {
+constexpr const char* kGameScene = "scenes/game.json";
+}  // namespace
+
+Session::Session() : content(engine::Application::contentPath()) {}
+
+void configureApplication(const Options& options) {
+  engine::ApplicationConfig config;
+  config.dataDir = options.dataDir;
+  config.contentDir = options.contentDir;
+  config.dev = options.dev;
+  engine::Application::configure(config);
+
+  // Installed once for the process: the metrics only read the shared default font.
+  static std::unique_ptr<engine::FontFaceMetrics> metrics;
+  if (metrics) return;
+  if (const engine::Font* font = engine::Font::defaultFont()) {
+    metrics = std::make_unique<engine::FontFaceMetrics>(*font);
+    engine::setFontMetrics(metrics.get());
+  }
+}
+
+std::unique_ptr<Session> openSession(const Options& options, std::string& error) {
+  auto s = std::make_unique<Session>();
+  engine::registerBuiltinMeshes(s->content);
+  engine::registerBuiltinClips(s->content);
+  try {
+    if (!options.input.empty()) s->script = engine::ScriptedInput::fromFile(options.input);
+    s->content.loadScene(kGameScene, s->scene);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+  s->script.attach(s->scene);
+  s->report = std::make_unique<RunReport>(s->scene);
+  if (options.autoplay) s->bot = std::make_unique<Autoplay>(s->scene);
+  return s;
+}
+
+void stepHeadless(Session& session) { session.scene.step(kHeadlessFrameTime, kHeadlessFrameTime); }

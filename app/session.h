@@ -1,0 +1,38 @@
+#pragma once
+// One run of the game: the application configured from the command line, the game scene
+// loaded from the content, scripted input attached, the run report and the optional bot.
+// Headless runs, windowed runs and the maker's tools all start from here.
+
+#include <memory>
+#include <string>
+
+#include "app/autoplay.h"
+#include "app/options.h"
+#include "app/run_report.h"
+#include "engine/core/content.h"
+#include "engine/core/scene.h"
+#include "engine/input/scripted_input.h"
+
+struct Session {
+  engine::Scene scene;
+  engine::ContentLibrary content;
+  engine::ScriptedInput script;
+  std::unique_ptr<RunReport> report;
+  std::unique_ptr<Autoplay> bot;
+
+  Session();
+};
+
+// Each headless frame is this much game and real time.
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+// Configures the application (data and content folders, --dev) and installs the real font's
+// metrics for text layout, so headless and windowed runs lay text out alike.
+void configureApplication(const Options& options);
+
+// Loads the game scene with the script of --input and the bot of --autoplay. Returns null
+// and sets error to a one-line reason on broken content or a bad script.
+std::unique_ptr<Session> openSession(const Options& options, std::string& error);
+
+// One headless frame.
+void stepHeadless(Session& session);
