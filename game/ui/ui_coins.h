@@ -17,7 +17,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/event_subscriptions.h"
-#include "game/ui/ui_move_to_target.h"
+#include "toolkit/ui/ui_move_to_target.h"
 #include "toolkit/audio/sfx.h"
 #include "toolkit/ui/counters/ui_incrementable_counter.h"
 

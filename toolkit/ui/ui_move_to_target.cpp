@@ -1,4 +1,4 @@
-#include "game/ui/ui_move_to_target.h"
+#include "toolkit/ui/ui_move_to_target.h"
 
 #include <glm/vec2.hpp>
 
