@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
 
 namespace {
@@ -16,7 +17,45 @@ const CLI::Validator kPositive(
       return "'" + text + "' is not a positive number";
     },
     "POSITIVE");
+
+// Far beyond any authored level, and far from overflowing when a level is shown as index + 1.
+constexpr std::int64_t kMaxLevelIndex = 1'000'000'000;
+// A balance session is at most this many levels, and this many runs of each.
+constexpr std::int64_t kMaxBalanceLevels = 1000;
+constexpr long kMaxRuns = 10000;
+
+std::optional<std::int64_t> parseIndex(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > kMaxLevelIndex)
+    return std::nullopt;
+  return value;
+}
+
+const CLI::Validator kLevelIndex(
+    [](std::string& text) {
+      if (parseIndex(text)) return std::string();
+      return "'" + text + "' is not a level index (0 is the first level, at most 10^9)";
+    },
+    "LEVEL");
+
+const CLI::Validator kLevelRange(
+    [](std::string& text) {
+      if (parseLevelRange(text)) return std::string();
+      return "'" + text + "' is not a level range FROM-TO (0 is the first level, FROM <= TO, at most " +
+             std::to_string(kMaxBalanceLevels) + " levels)";
+    },
+    "FROM-TO");
 }  // namespace
+
+std::optional<LevelRange> parseLevelRange(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  const std::string_view all(text);
+  const auto from = parseIndex(all.substr(0, dash));
+  const auto to = dash == std::string::npos ? from : parseIndex(all.substr(dash + 1));
+  if (!from || !to || *from > *to || *to - *from >= kMaxBalanceLevels) return std::nullopt;
+  return LevelRange{*from, *to};
+}
 
 std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   CLI::App cli{"Swarm Arena: a first-person swarm shooter", "swarm-arena"};
@@ -25,7 +64,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   cli.add_flag("--autoplay", out.autoplay, "A built-in bot plays the game");
   cli.add_flag("--dev", out.dev, "Developer mode: debug keys and an unlocked debug panel");
   cli.add_option("--frames", out.frames, "Stop after this many frames")->check(kPositive);
-  cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(kPositive);
+  cli.add_option("--seconds", out.seconds,
+                 "Stop after this much game time (with --balance: the limit of each run, default 180)")
+      ->check(kPositive);
   cli.add_option("--data-dir", out.dataDir, "Folder for the saved game, preferences and analytics");
   cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
   cli.add_option("--report", out.report, "Write a JSON report of the run to FILE ('-' for standard output)");
@@ -34,6 +75,24 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   cli.add_option("--screenshot-frame", out.screenshotFrame, "The frame --screenshot writes (default 1)")
       ->check(kPositive)
       ->needs(shot);
+
+  std::string printLevel, balance;
+  auto* print = cli.add_option("--print-level", printLevel,
+                               "Print the sections and the arena of level index L (0 is the first level) and exit")
+                    ->check(kLevelIndex);
+  auto* seed = cli.add_option("--seed", out.seed, "The level seed --print-level uses");
+  print->needs(seed);
+  seed->needs(print);
+  auto* bal = cli.add_option("--balance", balance,
+                             "Play each level index FROM to TO headless with the bot and report win rate, duration "
+                             "and score per level")
+                  ->check(kLevelRange)
+                  ->excludes(print);
+  cli.add_option("--runs", out.runs, "Games per level for --balance (default 10)")
+      ->check(kPositive)
+      ->check(CLI::Range(1L, kMaxRuns))
+      ->needs(bal);
+  cli.add_option("--balance-chart", out.balanceChart, "PNG chart --balance writes (default balance.png)")->needs(bal);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -46,5 +105,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     std::cerr << "swarm-arena: " << e.what() << "\n";
     return 2;
   }
+  if (!printLevel.empty()) out.printLevel = parseIndex(printLevel);
+  if (!balance.empty()) out.balance = parseLevelRange(balance);
   return std::nullopt;
 }

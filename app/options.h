@@ -1,9 +1,16 @@
 #pragma once
 // The executable's command line.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+// An inclusive range of level indices (0 is the first level).
+struct LevelRange {
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+};
 
 struct Options {
   bool headless = false;
@@ -17,8 +24,19 @@ struct Options {
   std::filesystem::path input;
   std::filesystem::path screenshot;
   long screenshotFrame = 1;
+
+  // Maker's tools.
+  std::optional<std::int64_t> printLevel;
+  std::optional<int> seed;
+  std::optional<LevelRange> balance;
+  long runs = 10;
+  std::filesystem::path balanceChart = "balance.png";
 };
 
 // Parses argv. Returns the exit code to leave with when the program should stop now
 // (--help, --version, or a bad option, reported on one line).
 std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+// Reads "FROM-TO" (or a single "L") of level indices (0 to 10^9) with FROM <= TO, at most
+// 1000 levels.
+std::optional<LevelRange> parseLevelRange(const std::string& text);

@@ -23,9 +23,25 @@ TEST(CommandLineTest, HelpAndVersionExitZero) {
 
 TEST(CommandLineTest, BadOptionsExitNonZeroWithOneLine) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frames", "abc"}, {"--frames", "0"}, {"--seconds", "-1"}, {"--bogus"},
-      {"--content", "/nonexistent/folder"}, {"--input", "/nonexistent/file.json"},
+      {"--frames", "abc"},
+      {"--frames", "0"},
+      {"--seconds", "-1"},
+      {"--bogus"},
+      {"--content", "/nonexistent/folder"},
+      {"--input", "/nonexistent/file.json"},
       {"--screenshot-frame", "3"},
+      {"--print-level", "-1", "--seed", "1"},
+      {"--print-level", "two", "--seed", "1"},
+      {"--print-level", "3"},
+      {"--seed", "7"},
+      {"--print-level", "1", "--seed", "x"},
+      {"--balance", "3-1"},
+      {"--balance", "a-b"},
+      {"--balance", "1-"},
+      {"--balance", "0-1", "--runs", "0"},
+      {"--runs", "3"},
+      {"--balance-chart", "x.png"},
+      {"--balance", "0-0", "--print-level", "0", "--seed", "1"},
   };
   for (const auto& args : cases) {
     auto r = runGame(args);
@@ -46,6 +62,23 @@ TEST(CommandLineTest, HeadlessRunWritesItsReport) {
   EXPECT_NEAR(json["gameTime"].get<double>(), 0.5, 1e-6);
   EXPECT_TRUE(json["events"].is_array());
   EXPECT_TRUE(json["final"].is_object());
+}
+
+// The same level index and seed give the same sections and arena; another seed, another level.
+TEST(CommandLineTest, PrintLevelIsReproducibleFromItsSeed) {
+  const auto print = [](const std::string& level, const std::string& seed) {
+    auto r = runGame({"--print-level", level, "--seed", seed});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+  };
+  const std::string first = print("4", "1234");
+  EXPECT_EQ(first, print("4", "1234"));
+  EXPECT_NE(first, print("4", "99"));
+  EXPECT_EQ(first.rfind("level 4 (shown as level 5), seed 1234: levels[", 0), 0u) << first;
+  EXPECT_NE(first.find("\nsection 0 sections/initial.json "), std::string::npos) << first;
+  EXPECT_NE(first.find("\narena arenas/"), std::string::npos) << first;
+  // Level 4 has 5 sections (the initial one, three drawn, the final one) and an arena.
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 7) << first;
 }
 
 TEST(CommandLineTest, BrokenContentStopsTheGameWithOneLine) {

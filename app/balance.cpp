@@ -1,0 +1,335 @@
+#include "app/balance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "app/balance_chart.h"
+#include "app/session.h"
+#include "engine/core/log.h"
+#include "game/core/core_controller.h"
+#include "game/core/score_controller.h"
+#include "game/saved_data/saved_data_controller.h"
+#include "game/saved_data/saved_data_tu_type.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/wait.h>
+#include <unistd.h>
+#define SA_BALANCE_FORK 1
+#endif
+
+namespace {
+
+// A run still going after this much play is stopped and counts as a loss.
+constexpr double kDefaultRunSeconds = 180.0;
+// Lost runs listed with their seed per level, so a maker can print their levels.
+constexpr int kLostRunsListed = 3;
+
+// A fresh data folder for one run, removed with everything in it afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "swarm-arena-balance-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Follows the core controller's events to tell when the game of a run is over.
+class GameWatch {
+ public:
+  GameWatch(engine::Scene& scene, CoreController& core, BalanceRun& result)
+      : scene_(scene), core_(core), result_(result) {
+    subs_[0] = core.onWarmup.subscribe([this] { onWarmup(); });
+    subs_[1] = core.onGameStarted.subscribe([this] { onStarted(); });
+    subs_[2] = core.onGameOver.subscribe([this] { onGameOver(); });
+    subs_[3] = core.onGameWon.subscribe([this] { finish(true); });
+  }
+  ~GameWatch() {
+    core_.onWarmup.unsubscribe(subs_[0]);
+    core_.onGameStarted.unsubscribe(subs_[1]);
+    core_.onGameOver.unsubscribe(subs_[2]);
+    core_.onGameWon.unsubscribe(subs_[3]);
+  }
+  GameWatch(const GameWatch&) = delete;
+  GameWatch& operator=(const GameWatch&) = delete;
+
+  bool done() const { return done_; }
+
+  void stopAtLimit() {
+    result_.timedOut = true;
+    result_.score = score();
+    result_.duration = started_ ? now() - startedAt_ : 0;
+  }
+
+ private:
+  double now() const { return scene_.clock().unscaledTime; }
+  std::int64_t score() const { return core_.scoreController ? core_.scoreController->Score() : 0; }
+
+  void onWarmup() {
+    // A warm-up after the start is a retry: the game ended without a revive. Its clean-up
+    // has already cleared the score, so the one of the game over stands.
+    if (started_) {
+      finish(false);
+      return;
+    }
+    result_.seed = core_.CurrentSeed();
+  }
+  void onStarted() {
+    if (!started_) {
+      started_ = true;
+      startedAt_ = now();
+    } else if (overPending_) {
+      result_.revived = true;
+    }
+    overPending_ = false;
+  }
+  void onGameOver() {
+    result_.score = score();
+    if (!core_.CanRevive()) finish(false);
+    overPending_ = true;
+  }
+  void finish(bool won) {
+    if (done_) return;
+    if (won) result_.score = score();
+    result_.won = won;
+    result_.duration = now() - startedAt_;
+    done_ = true;
+  }
+
+  engine::Scene& scene_;
+  CoreController& core_;
+  BalanceRun& result_;
+  engine::Subscription subs_[4] = {};
+  bool started_ = false, overPending_ = false, done_ = false;
+  double startedAt_ = 0;
+};
+
+// One game of the bot on `level`, from a clean save.
+BalanceRun playOnce(const Options& base, std::int64_t level, double limit) {
+  BalanceRun result;
+  result.failed = true;
+  TempFolder data;
+  if (data.path().empty()) return result;
+  Options o = base;
+  o.headless = o.autoplay = true;
+  o.dataDir = data.path();
+  o.input.clear();
+  o.report.clear();
+  engine::setConsoleLogging(false);
+  configureApplication(o);
+  std::string error;
+  std::unique_ptr<Session> session = openSession(o, error);
+  if (!session) {
+    std::cerr << "swarm-arena: " << error << "\n";
+    return result;
+  }
+  engine::Scene& scene = session->scene;
+  auto* saved = scene.findObjectOfType<SavedDataController>(true);
+  auto* core = scene.findObjectOfType<CoreController>(true);
+  if (!saved || !core) {
+    std::cerr << "swarm-arena: the game scene has no saved data or core controller\n";
+    return result;
+  }
+  // The application controller warms up the saved level at its start, in the first frame.
+  saved->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, level);
+  saved->SaveData();
+  result.failed = false;
+  {
+    GameWatch watch(scene, *core, result);
+    while (!watch.done() && scene.clock().unscaledTime < limit) stepHeadless(*session);
+    if (!watch.done()) watch.stopAtLimit();
+  }
+  scene.quit();
+  return result;
+}
+
+// A run that throws (content broken at play time) counts as one that could not play.
+BalanceRun playSafely(const Options& base, std::int64_t level, double limit) {
+  try {
+    return playOnce(base, level, limit);
+  } catch (const std::exception& e) {
+    std::cerr << "swarm-arena: level " << level << ": " << e.what() << "\n";
+  }
+  BalanceRun failed;
+  failed.failed = true;
+  return failed;
+}
+
+struct Job {
+  std::int64_t level;
+  BalanceRun result;
+};
+
+#ifdef SA_BALANCE_FORK
+// Each run plays in a child process that sends back its result; up to one run per core.
+void playAll(const Options& options, std::vector<Job>& jobs, double limit) {
+  const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, jobs.size());
+  struct Child {
+    std::size_t job;
+    int fd;
+  };
+  std::map<pid_t, Child> running;
+  std::size_t next = 0;
+  const auto collect = [&] {
+    int status = 0;
+    const pid_t pid = waitpid(-1, &status, 0);
+    const auto it = running.find(pid);
+    if (it == running.end()) return;
+    BalanceRun r;
+    const bool complete = read(it->second.fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    close(it->second.fd);
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      r = BalanceRun{};
+      r.failed = true;
+    }
+    jobs[it->second.job].result = r;
+    running.erase(it);
+  };
+  while (next < jobs.size() || !running.empty()) {
+    if (next < jobs.size() && running.size() < parallel) {
+      int fds[2] = {-1, -1};
+      std::cout.flush();
+      std::cerr.flush();
+      const pid_t pid = pipe(fds) == 0 ? fork() : -1;
+      if (pid < 0 && fds[0] >= 0) {
+        close(fds[0]);
+        close(fds[1]);
+      }
+      if (pid == 0) {
+        close(fds[0]);
+        const BalanceRun r = playSafely(options, jobs[next].level, limit);
+        const bool sent = write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+        // A normal exit (buffers were flushed before the fork), so leak checkers see the run.
+        std::exit(sent ? 0 : 1);
+      }
+      if (pid < 0) {
+        // No process to spare: play this run here.
+        jobs[next].result = playSafely(options, jobs[next].level, limit);
+      } else {
+        close(fds[1]);
+        running[pid] = {next, fds[0]};
+      }
+      ++next;
+      continue;
+    }
+    collect();
+  }
+}
+#else
+void playAll(const Options& options, std::vector<Job>& jobs, double limit) {
+  for (Job& job : jobs) job.result = playSafely(options, job.level, limit);
+}
+#endif
+
+std::string fixed(double value, int decimals) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(decimals) << value;
+  return s.str();
+}
+
+void writeTable(const std::vector<LevelBalance>& levels, std::ostream& out) {
+  out << std::setw(6) << "level" << std::setw(6) << "runs" << std::setw(6) << "wins" << std::setw(10) << "win rate"
+      << std::setw(10) << "timeouts" << std::setw(9) << "revives" << std::setw(12) << "duration s" << std::setw(8)
+      << "sd" << std::setw(12) << "score" << std::setw(10) << "sd"
+      << "\n";
+  for (const LevelBalance& l : levels) {
+    out << std::setw(6) << l.level << std::setw(6) << l.runs << std::setw(6) << l.wins << std::setw(9)
+        << fixed(100 * l.winRate(), 0) << "%" << std::setw(10) << l.timeouts << std::setw(9) << l.revives
+        << std::setw(12) << fixed(l.meanDuration, 1) << std::setw(8) << fixed(l.sdDuration, 1) << std::setw(12)
+        << fixed(l.meanScore, 0) << std::setw(10) << fixed(l.sdScore, 0) << "\n";
+  }
+}
+
+}  // namespace
+
+LevelBalance summarise(std::int64_t level, const std::vector<BalanceRun>& runs) {
+  LevelBalance l;
+  l.level = level;
+  l.runs = static_cast<int>(runs.size());
+  if (runs.empty()) return l;
+  for (const BalanceRun& r : runs) {
+    l.wins += r.won ? 1 : 0;
+    l.timeouts += r.timedOut ? 1 : 0;
+    l.failures += r.failed ? 1 : 0;
+    l.revives += r.revived ? 1 : 0;
+    l.meanDuration += r.duration;
+    l.meanScore += static_cast<double>(r.score);
+  }
+  const double n = static_cast<double>(runs.size());
+  l.meanDuration /= n;
+  l.meanScore /= n;
+  for (const BalanceRun& r : runs) {
+    l.sdDuration += (r.duration - l.meanDuration) * (r.duration - l.meanDuration);
+    const double ds = static_cast<double>(r.score) - l.meanScore;
+    l.sdScore += ds * ds;
+  }
+  l.sdDuration = std::sqrt(l.sdDuration / n);
+  l.sdScore = std::sqrt(l.sdScore / n);
+  return l;
+}
+
+int runBalance(const Options& options, std::ostream& out) {
+  const LevelRange range = *options.balance;
+  const double limit = options.seconds.value_or(kDefaultRunSeconds);
+  std::vector<Job> jobs;
+  for (std::int64_t level = range.from; level <= range.to; ++level)
+    for (long run = 0; run < options.runs; ++run) jobs.push_back({level, {}});
+
+  out << "balance: level index " << range.from << " to " << range.to << " (shown as level " << range.from + 1 << " to "
+      << range.to + 1 << "), " << options.runs << " runs each, at most " << fixed(limit, 0)
+      << " s per run; duration in seconds of play, sd = standard deviation\n";
+  out.flush();
+  playAll(options, jobs, limit);
+
+  std::vector<LevelBalance> levels;
+  std::vector<std::string> notes;
+  for (std::int64_t level = range.from; level <= range.to; ++level) {
+    std::vector<BalanceRun> runs;
+    for (const Job& job : jobs)
+      if (job.level == level) runs.push_back(job.result);
+    levels.push_back(summarise(level, runs));
+    const LevelBalance& l = levels.back();
+    if (l.timeouts > 0)
+      notes.push_back("note: level " + std::to_string(level) + ": " + std::to_string(l.timeouts) +
+                      " run(s) reached the " + fixed(limit, 0) + " s limit and count as lost");
+    int listed = 0;
+    for (const BalanceRun& r : runs) {
+      if (r.won || r.failed || listed == kLostRunsListed) continue;
+      ++listed;
+      notes.push_back("note: level " + std::to_string(level) + ": lost with seed " + std::to_string(r.seed) +
+                      " after " + fixed(r.duration, 1) + " s, score " + std::to_string(r.score) +
+                      (r.timedOut ? " (time limit)" : ""));
+    }
+    if (l.failures > 0)
+      notes.push_back("note: level " + std::to_string(level) + ": " + std::to_string(l.failures) +
+                      " run(s) could not play and count as lost");
+  }
+  writeTable(levels, out);
+  for (const std::string& note : notes) out << note << "\n";
+
+  const std::string error = writeBalanceChart(levels, options.balanceChart);
+  if (!error.empty()) {
+    out.flush();
+    std::cerr << "swarm-arena: " << error << "\n";
+    return 1;
+  }
+  std::error_code ec;
+  const std::filesystem::path shown = std::filesystem::absolute(options.balanceChart, ec);
+  out << "chart: " << (ec ? options.balanceChart : shown).string() << "\n";
+  return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// --print-level: what the level generator makes of a level index and a seed, printed
+// without playing: the level definition entry in use, the sections in play order with their
+// template files and difficulties, and the arena. Other draws inside a level (the player's
+// start point, element offsets, props) come from the global generator and are not fixed by
+// the seed, so they are not part of it.
+
+#include <ostream>
+
+#include "app/options.h"
+
+// Prints the level of options.printLevel and options.seed. Returns the exit code.
+int printLevel(const Options& options, std::ostream& out);
