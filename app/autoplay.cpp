@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/math/conventions.h"
+#include "engine/sdk/ads_stand_in_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -32,6 +33,11 @@ Autoplay::Autoplay(engine::Scene& scene) : scene_(scene) {
 }
 
 Autoplay::~Autoplay() { scene_.frameStarted.unsubscribe(hook_); }
+
+engine::AdsStandInOverlay* Autoplay::shownAdvert() const {
+  auto* overlay = scene_.findObjectOfType<engine::AdsStandInOverlay>();
+  return overlay && overlay->video && overlay->video->activeInHierarchy() ? overlay : nullptr;
+}
 
 bool Autoplay::playing(CoreController& core) const {
   const GameStateType* s = core.GameStateMachine.CurrentState();
@@ -61,6 +67,12 @@ void Autoplay::release(engine::InputState& input) {
 }
 
 engine::Button* Autoplay::findButton() const {
+  // The advert covers every screen: wait for its close control, watched to the end like a
+  // player who wants the reward.
+  if (const engine::AdsStandInOverlay* advert = shownAdvert()) {
+    engine::Button* close = advert->closeButton.get();
+    return close && close->isActiveAndEnabled() && close->interactable ? close : nullptr;
+  }
   buttons_.clear();
   scene_.findObjectsOfType<engine::Button>(buttons_);
   engine::Button* best = nullptr;

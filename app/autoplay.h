@@ -1,8 +1,9 @@
 #pragma once
 // The autoplay bot: plays through the same input a person uses. On the screens it taps the
 // button bound to the most useful action (revive, continue, retry, start, closing an
-// advert); during play it holds a finger on the playfield, which fires, and drags it to
-// turn the player towards the nearest dangerous target.
+// advert); over the simulated advert it waits for the close control and taps it; during
+// play it holds a finger on the playfield, which fires, and drags it to turn the player
+// towards the nearest dangerous target.
 
 #include <glm/vec2.hpp>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/event.h"
 
 namespace engine {
+class AdsStandInOverlay;
 class Scene;
 class Button;
 class InputState;
@@ -34,6 +36,8 @@ class Autoplay {
   bool playing(CoreController& core) const;
   void aim(engine::InputState& input, Player& player);
   bool tapScreens(engine::InputState& input);
+  // The simulated advert while it shows, else nullptr.
+  engine::AdsStandInOverlay* shownAdvert() const;
   engine::Button* findButton() const;
   HitTarget* nearestTarget(const Player& player);
   void release(engine::InputState& input);

@@ -4,37 +4,15 @@
 
 #include "engine/app/application.h"
 #include "engine/audio/clip_synth.h"
-#include "engine/core/instantiate.h"
 #include "engine/core/scene.h"
 #include "engine/render/primitives.h"
 #include "engine/sdk/analytics_stand_in.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "services/facade/meta_pellix.h"
-#include "toolkit/localization/locales_list.h"
-#include "toolkit/localization/localization_manager.h"
+#include "services/adapter/vorn_pellix_def.h"
 #include "toolkit/ui/menu/ui_menus_controller.h"
 
-namespace {
-
-// Interstitials are always allowed, so that every exit goes through an advert.
-constexpr const char* kPellixDef =
-    R"({"type": "VornPellixDef", "androidConf": {"gameId": "ui-test"}, "iosConf": {"gameId": "ui-test"},
-        "testMode": true, "maxNoAdsGames": 0, "minDelayBetweenAds": 0})";
-
-constexpr const char* kServicesScene = R"({"scene": [{"name": "Services", "components": [
-  {"type": "VornOndraAdsProvider", "id": "provider", "vornPellixDef": "pellix.json"},
-  {"type": "VornAdsController", "id": "ads", "provider": "#provider"},
-  {"type": "VornAdsFrequenciesManager", "id": "frequencies", "vornPellixDef": "pellix.json"},
-  {"type": "ToolkitABCohortProvider", "id": "cohorts", "cohortsDef": "cohorts.json"},
-  {"type": "VornPellixAdapter", "id": "adapter", "cohortProvider": "#cohorts", "vornAdsController": "#ads",
-   "vornAdsFrequenciesManager": "#frequencies", "privacyPolicyUrl": "https://example.org/privacy"},
-  {"type": "MetaPellix", "source": "#adapter"}]}]})";
-
-}  // namespace
-
 UIScreensTest::UIScreensTest() {
-  ads.initializeDelay = 0.1f;
   ads.loadDelay = 0.1f;
   ads.bannerLoadDelay = 0.1f;
   ads.videoDuration = 0.5f;
@@ -52,49 +30,27 @@ void UIScreensTest::load(bool rewardedReady) {
   config.dataDir = data.path();
   engine::Application::configure(config);
   if (!rewardedReady) ads.placements = {"video", "banner"};
-  engine::adsStandIn().reset(ads);
+  engine::adsStandIn().reset();
   engine::analyticsStandIn().reset();
   engine::registerBuiltinMeshes(library);
   engine::registerBuiltinClips(library);
-  addServices();
+  if (!contentAds) {
+    // Every exit goes through an interstitial.
+    auto* pellix = library.loadAs<VORN::VornPellix::VornPellixDef>("defs/pellix.json");
+    pellix->maxNoAdsGames = 0;
+    pellix->minDelayBetweenAds = 0;
+  }
   library.makeCurrent();
   library.loadScene("scenes/game.json", *scene);
-  engine::adsStandIn().configure(ads);
+  // Over the content's settings, which the scene applied as it loaded.
+  if (!contentAds) engine::adsStandIn().configure(ads);
   core = scene->findObjectOfType<CoreController>();
   app = scene->findObjectOfType<AppController>();
-  addLocalization();
-  addUIRoot();
+  root = scene->findObjectOfType<UIRootController>(true);
   mainMenu = root->mainMenu.get();
   coreGame = root->coreGame.get();
   gameOver = root->gameOver.get();
   victory = root->victory.get();
-}
-
-void UIScreensTest::addServices() {
-  if (scene->findObjectOfType<VORN::MetaPellix>(true)) return;
-  services.write("pellix.json", kPellixDef);
-  services.write("cohorts.json", R"({"type": "ABCohortsDef", "cohortPercentageChance": 0, "cohorts": []})");
-  services.write("services.json", kServicesScene);
-  servicesLibrary_ = std::make_unique<engine::ContentLibrary>(services.path());
-  servicesLibrary_->loadScene("services.json", *scene);
-}
-
-void UIScreensTest::addLocalization() {
-  using VORN::OndraToolkit::Localization::LocalizationManager;
-  if (scene->findObjectOfType<LocalizationManager>(true)) return;
-  engine::GameObject* holder = create("Localization");
-  holder->setActive(false);
-  auto* manager = holder->addComponent<LocalizationManager>();
-  manager->localesList = library.loadAs<VORN::OndraToolkit::Localization::LocalesList>("locales/locales_list.json");
-  manager->autoSetLang = true;
-  holder->setActive(true);
-}
-
-void UIScreensTest::addUIRoot() {
-  root = scene->findObjectOfType<UIRootController>(true);
-  if (root) return;
-  auto* tmpl = library.loadAs<engine::GameObject>("ui/ui_root.json");
-  root = engine::instantiate(*tmpl)->getComponent<UIRootController>();
 }
 
 engine::GameObject& UIScreensTest::ui(const std::string& path) const {

@@ -1,9 +1,9 @@
 #pragma once
-// The shipped game scene with the shipped UI root (added when the scene does not hold one
-// yet), the localisation service and the service facade over the advertising stand-in,
-// over a fresh data folder: a fresh install, played through scripted touches on the real
-// screens. The stand-in answers quickly: 0.1 s to initialise and to fill, and adverts that
-// finish on their own after half a second.
+// The shipped game scene with its UI root, localisation and services, over a fresh data
+// folder: a fresh install, played through scripted touches on the real screens. Unless
+// contentAds is set, the advertising stand-in answers quickly (0.1 s to fill, adverts that
+// finish on their own after half a second) and every interstitial is allowed; with
+// contentAds the shipped advert settings and frequency rules hold.
 
 #include <string>
 
@@ -58,9 +58,9 @@ class UIScreensTest : public testing_support::SceneTest {
   void loseLevel();
 
   testing_support::TempDir data;
-  testing_support::TempDir services;
   engine::ContentLibrary library{testing_support::contentRoot()};
   engine::AdsStandInSettings ads;
+  bool contentAds = false;
   CoreController* core = nullptr;
   AppController* app = nullptr;
   UIRootController* root = nullptr;
@@ -68,10 +68,4 @@ class UIScreensTest : public testing_support::SceneTest {
   UICoreGame* coreGame = nullptr;
   UIGameOver* gameOver = nullptr;
   UIVictory* victory = nullptr;
-
- private:
-  void addServices();
-  void addLocalization();
-  void addUIRoot();
-  std::unique_ptr<engine::ContentLibrary> servicesLibrary_;
 };
