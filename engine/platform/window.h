@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,39 @@ struct WindowConfig {
   int height = 960;
   std::string title = "Swarm Arena";
   bool vsync = true;
+  bool hidden = false;  // never shown (benchmarks draw into it all the same)
+};
+
+// Turns SDL events into a scene's input and application notifications. Kept apart from
+// the window so the translation runs without a display.
+class WindowEvents {
+ public:
+  // The window's size in screen points and its drawable size in pixels (larger on high-DPI
+  // screens); the scene's screen size (when given) becomes the drawable size.
+  void resize(Scene* scene, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+  void apply(const SDL_Event& e, Scene& scene);
+
+  bool quitRequested() const { return quit_; }
+  bool minimised() const { return minimised_; }
+  int drawableWidth() const { return drawableWidth_; }
+  int drawableHeight() const { return drawableHeight_; }
+
+ private:
+  static constexpr int kFingers = 9;
+  glm::vec2 mousePixels(int x, int y) const;
+  glm::vec2 fingerPixels(float x, float y) const;
+  int fingerSlot(SDL_FingerID id, bool create);
+  void applyWindowEvent(const SDL_WindowEvent& e, Scene& scene);
+
+  int drawableWidth_ = 1;
+  int drawableHeight_ = 1;
+  float pixelScaleX_ = 1;
+  float pixelScaleY_ = 1;
+  bool quit_ = false;
+  bool minimised_ = false;
+  bool mouseDown_ = false;
+  SDL_FingerID fingers_[kFingers] = {};
+  bool fingerUsed_[kFingers] = {};
 };
 
 class Window {
@@ -39,13 +73,15 @@ class Window {
   // Applies every pending SDL event to the scene's input and notifications. Call it at the
   // start of a frame (from Scene::frameStarted), after the input model began the frame.
   void pumpEvents(Scene& scene);
-  bool quitRequested() const { return quit_; }
-  // Sees every event first (the debug GUI); returning true keeps it from the game.
+  bool quitRequested() const { return events_.quitRequested(); }
+  // Sees every event first (the debug GUI); returning true keeps it from the game. Releases
+  // (button, key and finger up), window events and quitting always reach the game, so
+  // nothing it holds stays pressed.
   void setEventFilter(std::function<bool(const SDL_Event&)> filter) { filter_ = std::move(filter); }
-  bool minimised() const { return minimised_; }
+  bool minimised() const { return events_.minimised(); }
 
-  int drawableWidth() const { return drawableWidth_; }
-  int drawableHeight() const { return drawableHeight_; }
+  int drawableWidth() const { return events_.drawableWidth(); }
+  int drawableHeight() const { return events_.drawableHeight(); }
   void swap();
 
   // Reads the back buffer of the frame just drawn (before swap) and writes it as PNG.
@@ -57,20 +93,12 @@ class Window {
  private:
   Window() = default;
   void refreshSize(Scene* scene);
-  void handleEvent(const SDL_Event& e, Scene& scene);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  int drawableWidth_ = 0;
-  int drawableHeight_ = 0;
-  float pixelScaleX_ = 1;
-  float pixelScaleY_ = 1;
+  bool subsystem_ = false;
+  WindowEvents events_;
   std::function<bool(const SDL_Event&)> filter_;
-  bool quit_ = false;
-  bool minimised_ = false;
-  bool mouseDown_ = false;
-  SDL_FingerID fingers_[9] = {};
-  bool fingerUsed_[9] = {};
 };
 
 }  // namespace engine

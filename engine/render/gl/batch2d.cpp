@@ -78,16 +78,17 @@ void Batch2D::begin(int width, int height) {
 }
 
 void Batch2D::flushIfTexture(GLuint texture) {
-  if (texture == 0) texture = whiteTexture_;
   if (texture == currentTexture_) return;
   flush();
   currentTexture_ = texture;
 }
 
+// Plain colour ignores the bound texture (see the fragment shader), so it joins whatever
+// batch is open: text and panels in between draw in one call.
 void Batch2D::rect(glm::vec2 a, glm::vec2 b, glm::vec4 c) { image(a, b, c, 0); }
 
 void Batch2D::image(glm::vec2 a, glm::vec2 b, glm::vec4 c, GLuint texture, glm::vec4 uv) {
-  flushIfTexture(texture);
+  if (texture) flushIfTexture(texture);
   const float t = texture ? 1.0f : 0.0f;
   const Vertex v00{a.x, a.y, uv.x, uv.y, c.x, c.y, c.z, c.w, t};
   const Vertex v10{b.x, a.y, uv.z, uv.y, c.x, c.y, c.z, c.w, t};
@@ -97,7 +98,6 @@ void Batch2D::image(glm::vec2 a, glm::vec2 b, glm::vec4 c, GLuint texture, glm::
 }
 
 void Batch2D::radial(glm::vec2 a, glm::vec2 b, glm::vec4 c, float amount) {
-  flushIfTexture(0);
   const glm::vec2 centre = (a + b) * 0.5f;
   const glm::vec2 half = (b - a) * 0.5f;
   const int segments = 48;

@@ -1,7 +1,8 @@
 #pragma once
 // Screen-space drawing of coloured and textured quads and text, batched into as few draw
-// calls as texture changes allow. Coordinates are pixels with the origin bottom-left (the
-// same space as touches and UI rectangles). Used by the UI drawing and by overlays.
+// calls as texture changes allow (plain colour never changes the texture). Coordinates are
+// pixels with the origin bottom-left (the same space as touches and UI rectangles). Used by
+// the UI drawing and by overlays.
 
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
@@ -27,9 +28,9 @@ class Batch2D {
   ~Batch2D();
 
   void begin(int width, int height);
-  // A solid or gradient-free quad; texture 0 draws plain colour.
+  // A plain colour quad.
   void rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
-  // A quad with texture coordinates (u0,v0 at min; u1,v1 at max).
+  // A quad with texture coordinates (u0,v0 at min; u1,v1 at max); texture 0 is plain colour.
   void image(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture, glm::vec4 uv = {0, 0, 1, 1});
   // A pie-shaped fill (radial, clockwise from the top) of amount 0..1, as a triangle fan.
   void radial(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float amount);

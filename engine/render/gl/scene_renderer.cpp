@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/frame_packing.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -42,9 +43,6 @@ void main() {
   fragColour = vec4(vColour.rgb, vColour.a * clamp(1.0 - d, 0.0, 1.0));
 })";
 
-// Per particle vertex: position, unit corner, colour, half size.
-constexpr int kParticleFloats = 10;
-
 }  // namespace
 
 bool SceneRenderer::init(std::string& error) {
@@ -61,8 +59,8 @@ bool SceneRenderer::init(std::string& error) {
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
   for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
   glBindVertexArray(0);
-  instanceData_.reserve(20 * 4096);
-  particleData_.reserve(kParticleFloats * 6 * 4096);
+  instanceData_.reserve(kInstanceFloats * 4096);
+  particleData_.reserve(kParticleFloats * kParticleVertices * 4096);
   return true;
 }
 
@@ -75,15 +73,18 @@ void SceneRenderer::draw(const Scene& scene, int width, int height) {
   drawCalls_ = 0;
   glViewport(0, 0, width, height);
   RenderWorld& world = RenderWorld::of(scene);
-  std::vector<Camera*> cameras = world.cameras();
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  if (cameras.empty()) {
+  cameras_.assign(world.cameras().begin(), world.cameras().end());
+  // Equal depths keep the order the cameras were enabled in.
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+      std::swap(cameras_[j - 1], cameras_[j]);
+  if (cameras_.empty()) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
   bool first = true;
-  for (Camera* camera : cameras) {
+  for (Camera* camera : cameras_) {
     if (first) {
       const glm::vec4& bg = camera->backgroundColor;
       glClearColor(bg.x, bg.y, bg.z, 1.0f);
@@ -142,47 +143,20 @@ void SceneRenderer::drawBatch(const RenderBatch& batch, const glm::vec3& cameraP
   Material* material = batch.material.get();
   if (!mesh || !material || batch.renderers.empty() || mesh->indices.empty()) return;
   const GpuMesh& gpu = meshes_.get(*mesh);
-  order_.clear();
-  for (int i = 0; i < static_cast<int>(batch.renderers.size()); ++i) {
-    const MeshRenderer* r = batch.renderers[i];
-    const glm::vec3 d = r->transform().position() - cameraPosition;
-    order_.emplace_back(glm::dot(d, d), i);
-  }
-  if (sortBackToFront) std::sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  instanceData_.clear();
-  for (auto& [distance, i] : order_) {
-    const MeshRenderer* r = batch.renderers[i];
-    const float* m = glm::value_ptr(r->transform().localToWorldMatrix());
-    instanceData_.insert(instanceData_.end(), m, m + 16);
-    instanceData_.insert(instanceData_.end(), {r->color.x, r->color.y, r->color.z, r->color.w});
-  }
+  const int instances = packInstances(batch, cameraPosition, sortBackToFront, order_, instanceData_);
   shader_.material(material->color, material->emission, material->lit);
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(order_.size()));
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, instances);
   ++drawCalls_;
   glBindVertexArray(0);
 }
 
 void SceneRenderer::drawParticles(const Scene& scene, const glm::mat4& viewProjection, const glm::mat4& view) {
-  particleData_.clear();
-  for (const ParticleSystem* ps : RenderWorld::of(scene).particleSystems()) {
-    const auto positions = ps->positions();
-    const auto colours = ps->colors();
-    const auto sizes = ps->sizes();
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-      const glm::vec3 p = positions[i];
-      const glm::vec4 c = colours[i];
-      const float h = sizes[i] * 0.5f;
-      static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-      for (const auto& k : kCorners)
-        particleData_.insert(particleData_.end(), {p.x, p.y, p.z, k[0], k[1], c.x, c.y, c.z, c.w, h});
-    }
-  }
-  if (particleData_.empty()) return;
+  const int vertices = packParticles(RenderWorld::of(scene).particleSystems(), particleData_);
+  if (vertices == 0) return;
   particleProgram_.use();
   // The camera's right and up axes in world space are the first two rows of the view matrix.
   const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
@@ -196,7 +170,7 @@ void SceneRenderer::drawParticles(const Scene& scene, const glm::mat4& viewProje
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / kParticleFloats));
+  glDrawArrays(GL_TRIANGLES, 0, vertices);
   ++drawCalls_;
   glBindVertexArray(0);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -36,6 +36,7 @@ class SceneRenderer {
   MeshShader shader_;
   Program particleProgram_;
   GLuint particleVao_ = 0, particleVbo_ = 0;
+  std::vector<Camera*> cameras_;
   std::vector<float> instanceData_;
   std::vector<float> particleData_;
   std::vector<std::pair<float, int>> order_;

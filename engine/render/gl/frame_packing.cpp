@@ -1,0 +1,53 @@
+#include "engine/render/gl/frame_packing.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/transform.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_world.h"
+
+namespace engine::gl {
+
+int packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, bool backToFront,
+                  std::vector<std::pair<float, int>>& order, std::vector<float>& out) {
+  order.clear();
+  out.clear();
+  const int count = static_cast<int>(batch.renderers.size());
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 d = batch.renderers[i]->transform().position() - cameraPosition;
+    order.emplace_back(glm::dot(d, d), i);
+  }
+  // Equal distances keep batch order, so the picture does not flicker between frames.
+  if (backToFront)
+    std::sort(order.begin(), order.end(),
+              [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+  for (const auto& entry : order) {
+    const MeshRenderer* r = batch.renderers[entry.second];
+    const float* m = glm::value_ptr(r->transform().localToWorldMatrix());
+    out.insert(out.end(), m, m + 16);
+    out.insert(out.end(), {r->color.x, r->color.y, r->color.z, r->color.w});
+  }
+  return count;
+}
+
+int packParticles(std::span<ParticleSystem* const> systems, std::vector<float>& out) {
+  static constexpr float kCorners[kParticleVertices][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+  out.clear();
+  for (const ParticleSystem* ps : systems) {
+    const auto positions = ps->positions();
+    const auto colours = ps->colors();
+    const auto sizes = ps->sizes();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const glm::vec3 p = positions[i];
+      const glm::vec4 c = colours[i];
+      const float h = sizes[i] * 0.5f;
+      for (const auto& k : kCorners) out.insert(out.end(), {p.x, p.y, p.z, k[0], k[1], c.x, c.y, c.z, c.w, h});
+    }
+  }
+  return static_cast<int>(out.size() / kParticleFloats);
+}
+
+}  // namespace engine::gl
