@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/platform/imgui_layer.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/scene_renderer.h"
@@ -24,6 +26,88 @@ namespace {
 
 // An unbounded headless run (no --frames or --seconds) stops after this much game time.
 constexpr double kDefaultHeadlessSeconds = 60.0;
+
+// Joins the input script to the run: the script's commands (screenshots, the bot, quitting)
+// and the run report's events raised as the script's signals, so a script can wait for
+// what the game shows.
+class ScriptLink {
+ public:
+  ScriptLink(Session& s, bool windowed) : s_(s), windowed_(windowed) {
+    s.script.setCommandHandler([this](const engine::ScriptedEvent& e) { command(e); });
+  }
+  ~ScriptLink() {
+    s_.script.setCommandHandler(nullptr);
+    const std::string waiting = s_.script.waitingFor();
+    if (!waiting.empty()) engine::logInfo("Scripted input: the run ended while waiting for " + waiting);
+  }
+  ScriptLink(const ScriptLink&) = delete;
+  ScriptLink& operator=(const ScriptLink&) = delete;
+
+  // After each frame: the report's new events become signals at this frame's real time.
+  void frameEnded() {
+    const auto& events = s_.report->events();
+    for (; seen_ < events.size(); ++seen_)
+      s_.script.signal(events[seen_]["event"].get<std::string>(), s_.scene.clock().unscaledTime);
+  }
+
+  // Screenshots the script asked for in this frame, written once it is drawn. False when
+  // one could not be written (the reason is printed).
+  bool writeScreenshots(const engine::Window& w) {
+    bool ok = true;
+    std::string error;
+    for (const auto& file : screenshots_) {
+      if (w.writeScreenshot(file, error)) continue;
+      std::cerr << "swarm-arena: " << error << "\n";
+      ok = false;
+    }
+    screenshots_.clear();
+    return ok;
+  }
+
+ private:
+  void command(const engine::ScriptedEvent& e) {
+    switch (e.kind) {
+      case engine::ScriptedEvent::Kind::Screenshot:
+        if (windowed_) {
+          screenshots_.push_back(e.file);
+        } else if (!toldHeadless_) {
+          toldHeadless_ = true;
+          engine::logInfo("Headless run: the input script's screenshots are skipped");
+        }
+        break;
+      case engine::ScriptedEvent::Kind::Autoplay:
+        setAutoplay(e.on);
+        break;
+      case engine::ScriptedEvent::Kind::Quit:
+        engine::Application::quit();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Runs at the start of a frame, so the game sees the bot's fingers lift this frame.
+  void setAutoplay(bool on) {
+    if (on == static_cast<bool>(s_.bot)) return;
+    if (on) {
+      s_.bot = std::make_unique<Autoplay>(s_.scene);
+      return;
+    }
+    s_.bot.reset();
+    engine::InputState& input = s_.scene.input();
+    for (int i = 0; i < input.touchCount(); ++i) {
+      const engine::Touch& t = input.touch(i);
+      if (t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
+        input.touchUp(t.fingerId, t.position);
+    }
+  }
+
+  Session& s_;
+  bool windowed_;
+  std::size_t seen_ = 0;
+  std::vector<std::filesystem::path> screenshots_;
+  bool toldHeadless_ = false;
+};
 
 bool shouldStop(const Options& o, engine::Scene& scene) {
   const auto& clock = scene.clock();
@@ -60,7 +144,11 @@ bool writeReport(const Options& o, const RunReport& r) {
 void runHeadless(const Options& o, Session& s) {
   Options bounded = o;
   if (!o.frames && !o.seconds) bounded.seconds = kDefaultHeadlessSeconds;
-  while (!shouldStop(bounded, s.scene)) stepHeadless(s);
+  ScriptLink link(s, false);
+  while (!shouldStop(bounded, s.scene)) {
+    stepHeadless(s);
+    link.frameEnded();
+  }
 }
 
 // Returns false when the window could not be opened (the caller runs headless instead).
@@ -93,6 +181,7 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
     ui.draw(s.scene, w.drawableWidth(), w.drawableHeight());
     gui.draw(s.scene, renderer.drawCalls() + ui.drawCalls());
   });
+  ScriptLink link(s, true);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!shouldStop(o, s.scene) && !w.quitRequested()) {
@@ -106,6 +195,8 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
         exitCode = 1;
       }
     }
+    if (!link.writeScreenshots(w)) exitCode = 1;
+    link.frameEnded();
     w.swap();
     // Honour the target frame rate even when vsync is off or unavailable.
     const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;

@@ -1,6 +1,7 @@
 #pragma once
 // Scripted input: touches and keys replayed at given times of unscaled real time (so a
-// paused game still receives them), for tests, the autoplay bot and demos.
+// paused game still receives them), for tests, the autoplay bot, demos and store
+// screenshots.
 //
 // File format (JSON):
 //   {"events": [
@@ -8,11 +9,30 @@
 //     {"time": 1.2, "touch": "move", "x": 0.6, "y": 0.3},     // screen, origin bottom-left
 //     {"time": 1.5, "touch": "up"},
 //     {"time": 2.0, "key": "Escape"},                         // a press: down, then up
-//     {"time": 2.5, "key": "R", "action": "down"}             // or "up"
+//     {"time": 2.5, "key": "R", "action": "down"},            // or "up"
+//     {"time": 3.0, "screenshot": "menu.png"},                // a PNG of this frame
+//     {"time": 3.0, "autoplay": true},                        // the bot plays (false: stops)
+//     {"time": 9.0, "quit": true},                            // the run ends
+//     {"wait": "onGameOver"},                                 // times below count from here
+//     {"time": 1.0, "screenshot": "game_over.png"}
 //   ]}
 // "finger" selects another finger (default 0). Errors name the event and the reason.
+//
+// A wait splits the script into phases. The events after {"wait": NAME} belong to the
+// next phase: it starts at the first raise of the signal NAME (by whoever runs the
+// script) since the event before the wait was applied, and their times count from that
+// raise. So a raise that comes while a phase's last event is still waiting for its time
+// does not count; one in the same frame as it does. Events of one phase are applied in
+// time order, phases in file order. Without a wait the times count from the start of the
+// run.
+//
+// Screenshot, autoplay and quit events are commands for whoever runs the script (see
+// setCommandHandler); a screenshot's relative path is relative to the script's folder and
+// may not leave it.
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,38 +46,63 @@ namespace engine {
 class Scene;
 
 struct ScriptedEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, KeyPress };
-  double time = 0;
+  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, KeyPress, Screenshot, Autoplay, Quit, Wait };
+  double time = 0;  // from the start of the event's phase
   Kind kind = Kind::TouchDown;
   int finger = 0;
   glm::vec2 position{0.5f};  // fractions of the screen
   Key key = Key::Unknown;
+  std::filesystem::path file;  // Screenshot
+  bool on = false;             // Autoplay
+  std::string signal;          // Wait
 };
 
 class ScriptedInput {
  public:
+  using CommandHandler = std::function<void(const ScriptedEvent&)>;
+
   ScriptedInput() = default;
   explicit ScriptedInput(std::vector<ScriptedEvent> events);
   // Throws std::runtime_error with a one-line reason on a bad file.
   static ScriptedInput fromFile(const std::filesystem::path& file);
-  static ScriptedInput fromJson(const std::string& text);
+  // Relative screenshot paths resolve against folder.
+  static ScriptedInput fromJson(const std::string& text, const std::filesystem::path& folder = {});
 
+  // Adds an event to the last phase, at its time from the start of that phase.
   void add(const ScriptedEvent& e);
   // Feeds every event due by the scene's real time into its input; hooks onto the scene's
   // frame start so events apply at the right frame.
   void attach(Scene& scene);
   void detach();
   void applyDue(InputState& input, double now);
+  // Records a raise of a signal at unscaled real time `at`, for the waits.
+  void signal(const std::string& name, double at);
+  // Screenshot, autoplay and quit events go to the handler when they are due; without one
+  // they are skipped (logged once).
+  void setCommandHandler(CommandHandler handler) { handler_ = std::move(handler); }
   bool finished() const { return next_ >= events_.size(); }
+  // The signal the script waits for now, or empty.
+  std::string waitingFor() const;
 
   ~ScriptedInput();
   ScriptedInput(ScriptedInput&&) noexcept;
   ScriptedInput& operator=(ScriptedInput&&) noexcept;
 
  private:
+  // True once the wait at next_ has its raise; the phase then starts at that raise.
+  bool passWait();
+  void command(const ScriptedEvent& e);
+  glm::vec2 touchAt(const ScriptedEvent& e, glm::vec2 screen);
+
   std::vector<ScriptedEvent> events_;
   std::size_t next_ = 0;
+  double phaseStart_ = 0;
+  double lastApplied_ = -1;  // real time the last event applied (before the run: -1)
+  std::map<std::string, std::vector<double>> raised_;
+  std::map<std::string, std::size_t> used_;  // raises of each signal a wait has taken
   glm::vec2 last_[10] = {};
+  CommandHandler handler_;
+  bool warnedNoHandler_ = false;
   Scene* scene_ = nullptr;
   Subscription subscription_ = 0;
 };

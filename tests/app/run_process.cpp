@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stb_image.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,16 @@ std::string quote(const std::string& s) {
 }
 
 }  // namespace
+
+Image loadPng(const std::filesystem::path& file) {
+  Image img;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &img.width, &img.height, &channels, 4);
+  if (!data) return img;
+  img.rgba.assign(data, data + static_cast<std::size_t>(img.width) * img.height * 4);
+  stbi_image_free(data);
+  return img;
+}
 
 ProcessResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env, int timeoutSeconds) {
   std::string command = "env";

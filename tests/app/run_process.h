@@ -1,10 +1,18 @@
 #pragma once
 // Runs the game executable for end-to-end tests and collects its exit code and output.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// A decoded PNG, RGBA rows from the top; empty when the file could not be read.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+Image loadPng(const std::filesystem::path& file);
 
 struct ProcessResult {
   int exitCode = -1;
