@@ -21,6 +21,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl/scene_renderer.h"
 #include "engine/render/gl/ui_renderer.h"
+#include "game/swarm/swarm_manager.h"
 
 namespace {
 
@@ -173,6 +174,10 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
     return true;
   }
   engine::ImguiLayer gui(w.handle(), w.context(), o.dev);
+  gui.addCounter("swarm elements", [&s] {
+    const auto* swarm = s.scene.findObjectOfType<SwarmManager>();
+    return swarm ? static_cast<long>(swarm->ElemCount()) : 0L;
+  });
   engine::AudioDevice audio(s.scene);
   w.setEventFilter([&](const SDL_Event& e) { return gui.handleEvent(e); });
   const engine::Subscription pump = s.scene.frameStarted.subscribe([&] { w.pumpEvents(s.scene); });
@@ -184,6 +189,7 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
   ScriptLink link(s, true);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  auto deadline = last;
   while (!shouldStop(o, s.scene) && !w.quitRequested()) {
     const auto frameStart = Clock::now();
     const double real = std::chrono::duration<double>(frameStart - last).count();
@@ -201,8 +207,14 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
     // Honour the target frame rate even when vsync is off or unavailable.
     const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
     const auto budget = std::chrono::duration<double>(1.0 / fps);
-    const auto spent = Clock::now() - frameStart;
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    // Sleeping to a deadline keeps oversleeps from adding up; a frame that ran long
+    // restarts the schedule rather than rushing the frames after it.
+    deadline += std::chrono::duration_cast<Clock::duration>(budget);
+    const auto now = Clock::now();
+    if (deadline < now - budget)
+      deadline = now;
+    else
+      std::this_thread::sleep_until(deadline);
   }
   s.scene.frameStarted.unsubscribe(pump);
   s.scene.render.unsubscribe(draw);
