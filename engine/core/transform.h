@@ -2,12 +2,19 @@
 // Transforms: local position, rotation and scale under an optional parent, with world
 // values derived through cached matrices. A change marks the subtree dirty (stopping at an
 // already-dirty node: its descendants are dirty too); world values are recomputed lazily.
+// A leaf (no children) is marked without a walk, so per-step pose writes stay cheap.
+//
+// Layout: the fields a pose write touches (change flags, local position and rotation, the
+// parent and the children) share one cache line, and the cached world matrix fills the
+// next one, so loops over many transforms touch as few lines as possible.
 //
 // Conventions: +Y up, forward is local +Z, right is local +X (see engine/math/conventions.h).
 
+#include <cstddef>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <new>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,13 +25,24 @@ class Transform : public Component {
  public:
   Transform() = default;
 
+  // Transforms come from one arena, so that objects created together have their
+  // transforms side by side.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t) { return operator new(size); }
+  static void operator delete(void* block, std::size_t size);
+  static void operator delete(void* block, std::size_t size, std::align_val_t) { operator delete(block, size); }
+
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
   void setLocalPosition(const glm::vec3& p);
   void setLocalRotation(const glm::quat& q);
   void setLocalScale(const glm::vec3& s);
-  void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+  void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    localPosition_ = p;
+    localRotation_ = q;
+    poseChanged();
+  }
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -72,14 +90,30 @@ class Transform : public Component {
   // Direct child by name, or a path of names separated by '/'.
   Transform* find(std::string_view path) const;
 
+ private:
+  // Colder values, in the room before the aligned line.
+  glm::vec3 localScale_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+
+ public:
   // Set whenever the pose changes; consumers (e.g. physics sync) clear it.
-  bool hasChanged = true;
+  alignas(64) bool hasChanged = true;
 
  private:
   friend class GameObject;
   friend class Scene;
   friend class Cloner;
   friend class ContentLibrary;
+  // This node's own pose changed: its world values and those of its subtree are stale.
+  void poseChanged() {
+    if (children_.empty()) {
+      hasChanged = true;
+      dirty_ = true;
+      return;
+    }
+    dirty_ = false;
+    markDirty();
+  }
   void markDirty();
   // After being linked under a new parent without setParent: world values change.
   void markDirtyFromParent() {
@@ -88,14 +122,14 @@ class Transform : public Component {
   }
   void detachFromParent();
 
+  // The rest of the pose-write line, after hasChanged.
+  mutable bool dirty_ = true;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Read together with the flags above when world values are asked for.
   mutable glm::mat4 localToWorld_{1.0f};
-  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable bool dirty_ = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/swarm/swarm_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -16,16 +17,17 @@
 #include "game/swarm/swarm_group.h"
 
 namespace {
-// Hamilton product written out: the step runs it once per element.
-glm::quat multiply(const glm::quat& a, const glm::quat& b) {
-  return glm::quat(a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                   a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w);
+SwarmStepLanes::Affine AffineOf(const glm::mat4& m) {
+  SwarmStepLanes::Affine affine;
+  for (int row = 0; row < 3; ++row) {
+    affine.x[row] = m[0][row];
+    affine.y[row] = m[1][row];
+    affine.z[row] = m[2][row];
+    affine.t[row] = m[3][row];
+  }
+  return affine;
 }
 }  // namespace
-
-SwarmManager::Affine SwarmManager::Affine::of(const glm::mat4& m) {
-  return {glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2]), glm::vec3(m[3])};
-}
 
 SwarmManager::SwarmManager() = default;
 
@@ -39,7 +41,6 @@ void SwarmManager::RegisterElem(SwarmElem* elem) {
   // forgets it first.
   if (elem->registeredIn_ && elem->registeredIn_ != this) elem->registeredIn_->Forget(elem);
   allElems.push_back(elem);
-  lanes_.reserve(ElemCount());
   slots_.push_back({&elem->transform(), GroupSlotOf(elem->group.get())});
   elem->registeredIn_ = this;
   ++elem->registrations_;
@@ -119,14 +120,17 @@ void SwarmManager::fixedUpdate() {
     params.playerZ = at.z;
     params.hasPlayer = 1;
   }
+  params.destroyY = swarm.destroyY;
   changeDeltaDelayMax_ = swarm.changeDeltaDelayMax;
-  destroyY_ = swarm.destroyY;
   RefreshGroups();
   parentCache_.valid = false;
   const int count = ElemCount();
-  GatherElems(count);
-  lanes_.integrate(count, params);
-  for (int i = 0; i < count; ++i) UpdateElem(i, dt);
+  for (int first = 0; first < count;) {
+    const int passCount = GatherElems(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
+    lanes_.integrate(passCount, params);
+    WriteBack(first, passCount, dt);
+    first += passCount;
+  }
 }
 
 void SwarmManager::update() { Sweep(); }
@@ -135,18 +139,31 @@ void SwarmManager::lateUpdate() { nearPlayer_ = false; }
 
 void SwarmManager::onDestroy() { DetachAll(); }
 
-void SwarmManager::GatherElems(int count) {
-  for (int i = 0; i < count; ++i) {
-    const SwarmElem& elem = *allElems[i];
-    const ElemSlot& slot = slots_[i];
-    const glm::vec3 position = WorldPosition(*slot.transform);
+void SwarmManager::Prefetch(std::size_t index) const {
+  if (index >= allElems.size()) return;
+  // Both lines are written back in the same pass.
+  __builtin_prefetch(&allElems[index]->group, 1);
+  __builtin_prefetch(&slots_[index].transform->hasChanged, 1);
+}
+
+int SwarmManager::GatherElems(int first, int count, SwarmStepLanes::Params& params) {
+  const engine::Transform* parent = slots_[static_cast<std::size_t>(first)].transform->parent();
+  SetPassParent(parent, params);
+  for (int lane = 0; lane < count; ++lane) {
+    const std::size_t index = static_cast<std::size_t>(first + lane);
+    Prefetch(index + kPrefetchAhead);
+    const SwarmElem& elem = *allElems[index];
+    const ElemSlot& slot = slots_[index];
+    if (slot.transform->parent() != parent) return lane;
+    const glm::vec3& position = slot.transform->localPosition();
     const bool alive = elem.deathTime < 0;
     // An element without a group has no anchor to be pulled to: it only keeps damping.
-    const glm::vec3 anchor = !alive            ? position
-                             : slot.group >= 0 ? groups_[slot.group].position + elem.deltaToGroup
-                                               : position + elem.deltaToGroup;
-    SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
-    const int j = SwarmStepLanes::slotOf(i);
+    const bool loose = alive && slot.group < 0;
+    const glm::vec3 anchor = !alive  ? glm::vec3(0.0f)
+                             : loose ? elem.deltaToGroup
+                                     : groups_[slot.group].position + elem.deltaToGroup;
+    SwarmStepLanes::Batch& lanes = lanes_.batchOf(lane);
+    const int j = SwarmStepLanes::slotOf(lane);
     lanes.posX[j] = position.x;
     lanes.posY[j] = position.y;
     lanes.posZ[j] = position.z;
@@ -156,69 +173,83 @@ void SwarmManager::GatherElems(int count) {
     lanes.anchorX[j] = anchor.x;
     lanes.anchorY[j] = anchor.y;
     lanes.anchorZ[j] = anchor.z;
+    lanes.loose[j] = loose ? 1.0f : 0.0f;
     lanes.alive[j] = alive ? 1.0f : 0.0f;
   }
+  return count;
 }
 
-void SwarmManager::UpdateElem(int index, float dt) {
-  if (allElems[index]->deathTime < 0)
-    UpdateAliveElem(index, dt);
-  else
-    UpdateDeadElem(index);
-}
-
-void SwarmManager::UpdateAliveElem(int index, float dt) {
-  SwarmElem& elem = *allElems[index];
-  MoveElem(index);
-  elem.changeDeltaDelay -= dt;
-  if (elem.changeDeltaDelay <= 0) {
-    const int group = slots_[index].group;
-    elem.deltaToGroup = engine::Random::insideUnitSphere() * (group >= 0 ? groups_[group].maxRadius : 0.0f);
-    elem.changeDeltaDelay = engine::Random::range(0.0f, changeDeltaDelayMax_);
+void SwarmManager::SetPassParent(const engine::Transform* parent, SwarmStepLanes::Params& params) {
+  if (!parent) {
+    params.toWorld = {};
+    params.toLocal = {};
+    params.inverseRotation[0] = 1;
+    params.inverseRotation[1] = params.inverseRotation[2] = params.inverseRotation[3] = 0;
+    return;
   }
-  if (lanes_.batchOf(index).inside[SwarmStepLanes::slotOf(index)] != 0) nearPlayer_ = true;
+  if (!parentCache_.valid || parentCache_.parent != parent) CacheParent(parent);
+  params.toWorld = parentCache_.toWorld;
+  params.toLocal = parentCache_.toLocal;
+  const glm::quat& q = parentCache_.inverseRotation;
+  params.inverseRotation[0] = q.w;
+  params.inverseRotation[1] = q.x;
+  params.inverseRotation[2] = q.y;
+  params.inverseRotation[3] = q.z;
 }
 
-void SwarmManager::UpdateDeadElem(int index) {
+// The write-back helpers below are inlined into the pass loop; only the rare offset draw
+// stays a call.
+inline void SwarmManager::UpdateElem(int index, int lane, float dt) {
+  if (allElems[index]->deathTime < 0)
+    UpdateAliveElem(index, lane, dt);
+  else
+    UpdateDeadElem(index, lane);
+}
+
+inline void SwarmManager::UpdateAliveElem(int index, int lane, float dt) {
+  SwarmElem& elem = *allElems[index];
+  MoveElem(index, lane);
+  elem.changeDeltaDelay -= dt;
+  if (elem.changeDeltaDelay <= 0) DrawOffset(elem, slots_[index].group);
+  if (lanes_.batchOf(lane).inside[SwarmStepLanes::slotOf(lane)] != 0) nearPlayer_ = true;
+}
+
+void SwarmManager::DrawOffset(SwarmElem& elem, int group) {
+  engine::RandomGenerator& random = engine::Random::generator();
+  elem.deltaToGroup = random.insideUnitSphere() * (group >= 0 ? groups_[group].maxRadius : 0.0f);
+  elem.changeDeltaDelay = random.range(0.0f, changeDeltaDelayMax_);
+}
+
+inline void SwarmManager::UpdateDeadElem(int index, int lane) {
   SwarmElem& elem = *allElems[index];
   if (elem.destroy) return;
-  if (MoveElem(index).y < destroyY_) elem.destroy = true;
+  MoveElem(index, lane);
+  if (lanes_.batchOf(lane).below[SwarmStepLanes::slotOf(lane)] != 0) elem.destroy = true;
 }
 
-glm::vec3 SwarmManager::WorldPosition(const engine::Transform& transform) {
-  const engine::Transform* parent = transform.parent();
-  if (!parent) return transform.localPosition();
-  RefreshParent(parent);
-  return parentCache_.toWorld.apply(transform.localPosition());
-}
-
-glm::vec3 SwarmManager::MoveElem(int index) {
+inline void SwarmManager::MoveElem(int index, int lane) {
   SwarmElem& elem = *allElems[index];
   engine::Transform& transform = *slots_[index].transform;
-  const SwarmStepLanes::Batch& lanes = lanes_.batchOf(index);
-  const int j = SwarmStepLanes::slotOf(index);
-  const glm::vec3 moved(lanes.posX[j], lanes.posY[j], lanes.posZ[j]);
-  const glm::vec3 speed(lanes.speedX[j], lanes.speedY[j], lanes.speedZ[j]);
-  elem.currentSpeed = speed;
-  const engine::Transform* parent = transform.parent();
-  if (parent) RefreshParent(parent);
-  const glm::vec3 local = parent ? parentCache_.toLocal.apply(moved) : moved;
-  // A standing element keeps its heading.
-  if (speed.x * speed.x + speed.y * speed.y + speed.z * speed.z < 1e-12f) {
+  const SwarmStepLanes::Batch& lanes = lanes_.batchOf(lane);
+  const int j = SwarmStepLanes::slotOf(lane);
+  elem.currentSpeed = glm::vec3(lanes.speedX[j], lanes.speedY[j], lanes.speedZ[j]);
+  const glm::vec3 local(lanes.posX[j], lanes.posY[j], lanes.posZ[j]);
+  if (lanes.turn[j] == 0)
     transform.setLocalPosition(local);
-    return moved;
-  }
-  const glm::quat heading(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]);
-  transform.setLocalPositionAndRotation(local, parent ? multiply(parentCache_.inverseRotation, heading) : heading);
-  return moved;
+  else
+    transform.setLocalPositionAndRotation(local, glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]));
+}
+
+void SwarmManager::WriteBack(int first, int count, float dt) {
+  for (int lane = 0; lane < count; ++lane) UpdateElem(first + lane, lane, dt);
 }
 
 void SwarmManager::CacheParent(const engine::Transform* parent) {
   parentCache_.parent = parent;
   parentCache_.valid = true;
   const glm::mat4& toWorld = parent->localToWorldMatrix();
-  parentCache_.toWorld = Affine::of(toWorld);
-  parentCache_.toLocal = Affine::of(glm::inverse(toWorld));
+  parentCache_.toWorld = AffineOf(toWorld);
+  parentCache_.toLocal = AffineOf(glm::inverse(toWorld));
   parentCache_.inverseRotation = glm::inverse(parent->rotation());
 }
 
@@ -267,8 +298,15 @@ void SwarmManager::ReleaseGroupSlot(int slot) {
 }
 
 void SwarmManager::Sweep() {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < allElems.size(); ++i) {
+  // Most frames remove nothing: find the first fallen element before moving any entry.
+  const std::size_t count = allElems.size();
+  std::size_t first = 0;
+  for (; first < count; ++first) {
+    if (first + kPrefetchAhead < count) __builtin_prefetch(&allElems[first + kPrefetchAhead]->destroy);
+    if (allElems[first]->destroy) break;
+  }
+  std::size_t kept = first;
+  for (std::size_t i = first; i < count; ++i) {
     SwarmElem* elem = allElems[i];
     if (!elem->destroy) {
       allElems[kept] = elem;

@@ -7,16 +7,19 @@
 // updates NearPlayer is cleared, so it only holds between a frame's physics steps and its
 // end.
 //
-// The step runs in three passes over contiguous arrays: gather (positions, speeds and
-// anchors copied into SwarmStepLanes), integrate (the arithmetic, in vector code), and
-// write-back (speeds, transforms, offsets, flags, in list order). It walks raw pointers
-// whose lifetime the manager guarantees: an element leaves the arrays on Clear,
-// UnRegisterElem, the sweep, or its own destruction (SwarmElem tells the manager), and a
-// group's pointer is re-validated once per physics step. The elements' own fields stay the
-// state of record.
+// The step walks the elements a lane-full at a time (a run of elements under one parent),
+// in three passes: gather (local positions, speeds and anchors copied into
+// SwarmStepLanes), integrate (the arithmetic, in vector code, in and out of the parent's
+// space), and write-back (speeds, transforms, offsets, flags, in list order). Elements and
+// transforms come from arenas, so consecutive elements mostly sit side by side; their
+// lines are also prefetched a few elements ahead. The step walks raw pointers whose
+// lifetime the manager guarantees: an element leaves the arrays on Clear, UnRegisterElem,
+// the sweep, or its own destruction (SwarmElem tells the manager), and a group's pointer
+// is re-validated once per physics step. The elements' own fields stay the state of
+// record: the step reads and writes them every time, so code that sets them between steps
+// is seen.
 
 #include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -75,39 +78,36 @@ class SwarmManager : public CoreBehaviour {
     float maxRadius;
     int elemCount;  // registered elements pointing here; 0 frees the slot
   };
-  // An affine point transform (the upper 3x4 of a matrix), applied without a 4x4 product.
-  struct Affine {
-    glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, t{0, 0, 0};
-    static Affine of(const glm::mat4& m);
-    glm::vec3 apply(const glm::vec3& p) const {
-      return {x.x * p.x + y.x * p.y + z.x * p.z + t.x, x.y * p.x + y.y * p.y + z.y * p.z + t.y,
-              x.z * p.x + y.z * p.y + z.z * p.z + t.z};
-    }
-  };
-  // World transform of the element's parent, cached across consecutive elements.
+  // World transform of a pass's parent, cached across passes under the same parent.
   struct ParentCache {
     const engine::Transform* parent = nullptr;
     bool valid = false;
-    Affine toWorld;
-    Affine toLocal;
+    SwarmStepLanes::Affine toWorld;
+    SwarmStepLanes::Affine toLocal;
     glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
 
+  // How many elements ahead the step and the sweep prefetch.
+  static constexpr std::size_t kPrefetchAhead = 32;
+
   void OnElemDie(SwarmElem* elem);
-  // Copies every element's position, speed and anchor into the lanes.
-  void GatherElems(int count);
+  void Prefetch(std::size_t index) const;
+  // Copies the position, speed and anchor of up to count elements from first into the
+  // lanes, stopping before the first element under another parent than the first one's
+  // (whose transform goes into params); returns how many were copied.
+  int GatherElems(int first, int count, SwarmStepLanes::Params& params);
+  void SetPassParent(const engine::Transform* parent, SwarmStepLanes::Params& params);
   // Write the lanes' results back: speed, transform, offsets, flags.
-  void UpdateElem(int index, float dt);
-  void UpdateAliveElem(int index, float dt);
-  void UpdateDeadElem(int index);
+  void WriteBack(int first, int count, float dt);
+  void UpdateElem(int index, int lane, float dt);
+  void UpdateAliveElem(int index, int lane, float dt);
+  void UpdateDeadElem(int index, int lane);
+  // A new random offset around the group and a new delay before the next one.
+  [[gnu::noinline]] void DrawOffset(SwarmElem& elem, int group);
   void Sweep();
   void KillListed();
-  glm::vec3 WorldPosition(const engine::Transform& transform);
-  // Writes the moved position, the new speed and the heading; returns the world position.
-  glm::vec3 MoveElem(int index);
-  void RefreshParent(const engine::Transform* parent) {
-    if (!parentCache_.valid || parentCache_.parent != parent) CacheParent(parent);
-  }
+  // Writes the new speed, the moved position and the heading.
+  void MoveElem(int index, int lane);
   void CacheParent(const engine::Transform* parent);
   void RefreshGroups();
   int GroupSlotOf(SwarmGroup* group);
@@ -129,5 +129,4 @@ class SwarmManager : public CoreBehaviour {
   SwarmStepLanes lanes_;
   // Tuning read once per physics step.
   float changeDeltaDelayMax_ = 0;
-  float destroyY_ = 0;
 };

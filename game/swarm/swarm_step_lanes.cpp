@@ -1,24 +1,15 @@
 #include "game/swarm/swarm_step_lanes.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 // The kernel is written so that the compiler turns its inner loop into vector code: a
-// fixed-length loop over the fields of one batch, blends with 0/1 masks instead of
-// branches, and square roots from a reciprocal square root refined by Newton steps (the
-// library square root may set errno, which keeps a loop scalar).
+// fixed-length loop over the fields of one batch and blends with 0/1 masks instead of
+// branches. The file is built without errno for math functions, so square roots are the
+// processor's vector instruction.
 
 namespace {
-
-// 1 / sqrt(x) for x > 0 to within a few float ulps; very large for x == 0, so that
-// x * inverseSqrt(x) is exactly 0 there.
-inline float inverseSqrt(float x) {
-  const float y0 = std::bit_cast<float>(0x5f375a86u - (std::bit_cast<std::uint32_t>(x) >> 1));
-  const float half = 0.5f * x;
-  float y = y0 * (1.5f - half * y0 * y0);
-  y = y * (1.5f - half * y * y);
-  return y * (1.5f - half * y * y);
-}
 
 // Comparisons as 0/1 masks computed from the bits: floating-point comparisons, and even
 // integer ones turned into a float, stay branches, which keeps the loop scalar. For
@@ -38,13 +29,15 @@ inline float lessMask(float nonNegativeA, float nonNegativeB) {
 
 }  // namespace
 
-void SwarmStepLanes::reserve(int count) {
-  const std::size_t needed = static_cast<std::size_t>((count + kBatch - 1) / kBatch);
-  if (needed <= batches_.size()) return;
-  batches_.resize(needed * 2, Batch{});
-}
+// On x86-64 the kernel is also built for processors with 256-bit vectors and picked when
+// the processor has them: one batch is then one vector.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SWARM_STEP_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define SWARM_STEP_CLONES
+#endif
 
-void SwarmStepLanes::integrate(int count, const Params& params) {
+SWARM_STEP_CLONES void SwarmStepLanes::integrate(int count, const Params& params) {
   const float spring = params.springForce;
   const float damp = params.dampForce;
   const float gravity = params.gravity;
@@ -54,27 +47,40 @@ void SwarmStepLanes::integrate(int count, const Params& params) {
   const float playerY = params.playerY;
   const float playerZ = params.playerZ;
   const float hasPlayer = params.hasPlayer;
+  const float destroyY = params.destroyY;
+  const Affine w = params.toWorld;
+  const Affine l = params.toLocal;
+  const float iw = params.inverseRotation[0], ix = params.inverseRotation[1];
+  const float iy = params.inverseRotation[2], iz = params.inverseRotation[3];
   const int batchCount = (count + kBatch - 1) / kBatch;
   for (int k = 0; k < batchCount; ++k) {
-    Batch& b = batches_[static_cast<std::size_t>(k)];
+    Batch& b = batches_[k];
     for (int i = 0; i < kBatch; ++i) {
+      const float lx = b.posX[i], ly = b.posY[i], lz = b.posZ[i];
+      const float px = w.x[0] * lx + w.y[0] * ly + w.z[0] * lz + w.t[0];
+      const float py = w.x[1] * lx + w.y[1] * ly + w.z[1] * lz + w.t[1];
+      const float pz = w.x[2] * lx + w.y[2] * ly + w.z[2] * lz + w.t[2];
       const float a = b.alive[i];
+      const float loose = b.loose[i];
+      const float ax = b.anchorX[i] + loose * px;
+      const float ay = b.anchorY[i] + loose * py;
+      const float az = b.anchorZ[i] + loose * pz;
       // Alive: spring towards the anchor plus damping; dead: gravity along world Y.
-      const float accX = a * ((b.anchorX[i] - b.posX[i]) * spring + damp * b.speedX[i]);
-      const float accY = a * ((b.anchorY[i] - b.posY[i]) * spring + damp * b.speedY[i]) + (1.0f - a) * gravity;
-      const float accZ = a * ((b.anchorZ[i] - b.posZ[i]) * spring + damp * b.speedZ[i]);
+      const float accX = a * ((ax - px) * spring + damp * b.speedX[i]);
+      const float accY = a * ((ay - py) * spring + damp * b.speedY[i]) + (1.0f - a) * gravity;
+      const float accZ = a * ((az - pz) * spring + damp * b.speedZ[i]);
       const float sx = b.speedX[i] + accX * dt;
       const float sy = b.speedY[i] + accY * dt;
       const float sz = b.speedZ[i] + accZ * dt;
-      const float mx = b.posX[i] + sx * dt;
-      const float my = b.posY[i] + sy * dt;
-      const float mz = b.posZ[i] + sz * dt;
+      const float mx = px + sx * dt;
+      const float my = py + sy * dt;
+      const float mz = pz + sz * dt;
       b.speedX[i] = sx;
       b.speedY[i] = sy;
       b.speedZ[i] = sz;
-      b.posX[i] = mx;
-      b.posY[i] = my;
-      b.posZ[i] = mz;
+      b.posX[i] = l.x[0] * mx + l.y[0] * my + l.z[0] * mz + l.t[0];
+      b.posY[i] = l.x[1] * mx + l.y[1] * my + l.z[1] * mz + l.t[1];
+      b.posZ[i] = l.x[2] * mx + l.y[2] * my + l.z[2] * mz + l.t[2];
 
       // Heading without roll: a yaw about Y after a pitch about X, each from a half-angle
       // vector (1 + cos, sin), or the proportional (sin, 1 - cos) when facing back, which
@@ -82,8 +88,8 @@ void SwarmStepLanes::integrate(int count, const Params& params) {
       // the caller ignores. Selects are blends with 0/1 masks, so the loop has no branch.
       const float horizontalSq = sx * sx + sz * sz;
       const float lengthSq = horizontalSq + sy * sy;
-      const float horizontal = horizontalSq * inverseSqrt(horizontalSq);
-      const float length = lengthSq * inverseSqrt(lengthSq);
+      const float horizontal = std::sqrt(horizontalSq);
+      const float length = std::sqrt(lengthSq);
       const float back = negativeMask(sz);
       const float yawW0 = back * sx + (1.0f - back) * (horizontal + sz);
       const float yawY = back * (horizontal - sz) + (1.0f - back) * sx;
@@ -94,16 +100,26 @@ void SwarmStepLanes::integrate(int count, const Params& params) {
       const float pitchW = length + horizontal;
       const float pitchX = -sy;
       const float pitchSq = pitchW * pitchW + pitchX * pitchX;
-      const float scale = inverseSqrt(yawSq * (pitchSq + zeroMask(pitchSq)));
-      b.rotW[i] = yawW * pitchW * scale;
-      b.rotX[i] = yawW * pitchX * scale;
-      b.rotY[i] = yawY * pitchW * scale;
-      b.rotZ[i] = -yawY * pitchX * scale;
+      const float scale = 1.0f / std::sqrt(yawSq * (pitchSq + zeroMask(pitchSq)));
+      const float qw = yawW * pitchW * scale;
+      const float qx = yawW * pitchX * scale;
+      const float qy = yawY * pitchW * scale;
+      const float qz = -yawY * pitchX * scale;
+      // Into the parent's space: the parent's inverse rotation times the world heading.
+      b.rotW[i] = iw * qw - ix * qx - iy * qy - iz * qz;
+      b.rotX[i] = iw * qx + ix * qw + iy * qz - iz * qy;
+      b.rotY[i] = iw * qy - ix * qz + iy * qw + iz * qx;
+      b.rotZ[i] = iw * qz + ix * qy - iy * qx + iz * qw;
+      // A standing element keeps its heading.
+      b.turn[i] = 1.0f - lessMask(lengthSq, 1e-12f);
 
       const float dx = playerX - mx;
       const float dy = playerY - my;
       const float dz = playerZ - mz;
       b.inside[i] = a * hasPlayer * lessMask(dx * dx + dy * dy + dz * dz, killRadiusSq);
+      // Strictly below: the difference is negative and not a negative zero.
+      const float drop = my - destroyY;
+      b.below[i] = (1.0f - a) * negativeMask(drop) * (1.0f - zeroMask(drop));
     }
   }
 }

@@ -2,6 +2,7 @@
 // sweep, counts and the spawn budget.
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/math/conventions.h"
 #include "tests/game/swarm/swarm_fixture.h"
@@ -47,6 +48,42 @@ TEST_F(SwarmManagerTest, HeadingFollowsTheSpeedWithoutRollUnderARotatedParent) {
     const glm::quat expected = engine::lookRotation(elem->currentSpeed, engine::kUp);
     EXPECT_NEAR(std::abs(glm::dot(elem->transform().rotation(), expected)), 1.0f, 1e-5f)
         << elem->currentSpeed.x << " " << elem->currentSpeed.y << " " << elem->currentSpeed.z;
+  }
+}
+
+// The step works through the list in runs of elements under one parent: runs of every
+// length, under rotated, scaled and no parents, and alive and dead elements mixed, all move
+// in world space.
+TEST_F(SwarmManagerTest, EveryElementMovesInWorldSpaceWhateverItsParentAndPlaceInTheList) {
+  section->transform().setPosition({3, 1, 2});
+  section->transform().setRotation(engine::eulerToQuat({10, 70, 5}));
+  engine::GameObject* other = create("Other");
+  other->transform().setPosition({-4, 2, 7});
+  other->transform().setRotation(engine::eulerToQuat({0, -120, 30}));
+  other->transform().setLocalScale({2, 2, 2});
+  engine::Transform* parents[] = {&section->transform(), &other->transform(), nullptr};
+  def.swarmDef.springForce = 0;
+  def.swarmDef.dampForce = 0;
+  constexpr int kCount = 300;
+  std::vector<glm::vec3> start;
+  for (int i = 0; i < kCount; ++i) {
+    SwarmElem* elem = spawnOne({float(i % 17) - 8, float(i % 5), float(i % 11) - 5});
+    elem->transform().setParent(parents[(i / 7 + i / 50) % 3]);
+    elem->currentSpeed = {float(i % 3) - 1, float(i % 7) * 0.5f - 1.5f, 2 - float(i % 4)};
+    if (i % 9 == 4) elem->hitTarget->KillNow();
+    start.push_back(elem->transform().position());
+  }
+  tick();
+  const float dt = static_cast<float>(kStep);
+  for (int i = 0; i < kCount; ++i) {
+    SwarmElem* elem = manager->allElems[i];
+    glm::vec3 speed = {float(i % 3) - 1, float(i % 7) * 0.5f - 1.5f, 2 - float(i % 4)};
+    if (elem->deathTime >= 0) speed.y += def.swarmDef.deathGravityForce * dt;
+    ASSERT_NEAR(glm::distance(elem->currentSpeed, speed), 0.0f, 1e-4f) << i;
+    ASSERT_NEAR(glm::distance(elem->transform().position(), start[i] + speed * dt), 0.0f, 1e-4f) << i;
+    if (glm::dot(speed, speed) == 0) continue;  // a standing element keeps its heading
+    const glm::quat expected = engine::lookRotation(speed, engine::kUp);
+    ASSERT_NEAR(std::abs(glm::dot(elem->transform().rotation(), expected)), 1.0f, 1e-4f) << i;
   }
 }
 

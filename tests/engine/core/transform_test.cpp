@@ -1,0 +1,87 @@
+// Transforms: pose writes mark what depends on them (leaf or subtree), and transforms come
+// from an arena whose blocks are reused.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <set>
+#include <vector>
+
+#include "engine/core/block_arena.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/math/conventions.h"
+
+namespace {
+
+float distance(const glm::vec3& a, const glm::vec3& b) { return glm::distance(a, b); }
+
+TEST(TransformTest, PoseWritesReachTheWorldValuesOfTheNodeAndItsSubtree) {
+  engine::Scene scene;
+  engine::GameObject* root = scene.createObject("Root");
+  engine::GameObject* child = scene.createObject("Child", &root->transform());
+  engine::GameObject* leaf = scene.createObject("Leaf", &child->transform());
+  child->transform().setLocalPosition({1, 0, 0});
+  leaf->transform().setLocalPosition({0, 0, 2});
+  EXPECT_LT(distance(leaf->transform().position(), {1, 0, 2}), 1e-6f);
+  for (engine::Transform* t : {&root->transform(), &child->transform(), &leaf->transform()}) t->hasChanged = false;
+
+  // A leaf: only its own values change.
+  leaf->transform().setLocalPositionAndRotation({0, 1, 2}, engine::eulerToQuat({0, 90, 0}));
+  EXPECT_TRUE(leaf->transform().hasChanged);
+  EXPECT_FALSE(child->transform().hasChanged);
+  EXPECT_LT(distance(leaf->transform().position(), {1, 1, 2}), 1e-6f);
+  EXPECT_LT(distance(leaf->transform().forward(), {1, 0, 0}), 1e-6f);
+
+  // A node with children: the whole subtree is stale, even after it was read.
+  leaf->transform().hasChanged = false;
+  root->transform().setLocalPositionAndRotation({0, 5, 0}, engine::eulerToQuat({0, 180, 0}));
+  EXPECT_TRUE(child->transform().hasChanged);
+  EXPECT_TRUE(leaf->transform().hasChanged);
+  EXPECT_LT(distance(child->transform().position(), {-1, 5, 0}), 1e-5f);
+  EXPECT_LT(distance(leaf->transform().position(), {-1, 6, -2}), 1e-5f);
+  EXPECT_LT(distance(leaf->transform().forward(), {-1, 0, 0}), 1e-5f);
+  root->transform().setLocalPosition({0, 0, 0});
+  EXPECT_LT(distance(leaf->transform().position(), {-1, 1, -2}), 1e-5f);
+}
+
+TEST(TransformTest, ObjectsCreatedAfterOthersWereDestroyedGetFreshTransforms) {
+  engine::Scene scene;
+  engine::GameObject* parent = scene.createObject("Parent");
+  parent->transform().setPosition({0, 3, 0});
+  for (int round = 0; round < 3; ++round) {
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < 600; ++i) {
+      engine::GameObject* object = scene.createObject("Item", &parent->transform());
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&object->transform()) % alignof(engine::Transform), 0u);
+      EXPECT_EQ(object->transform().localPosition(), glm::vec3(0.0f)) << "no leftovers of a freed transform";
+      EXPECT_EQ(object->transform().childCount(), 0);
+      object->transform().setLocalPosition({float(i), 0, 0});
+      objects.push_back(object);
+    }
+    for (int i = 0; i < 600; ++i) EXPECT_LT(distance(objects[i]->transform().position(), {float(i), 3, 0}), 1e-5f) << i;
+    for (engine::GameObject* object : objects) scene.destroyImmediate(object);
+    scene.step(0.0);  // frees the destroyed objects
+    EXPECT_EQ(parent->transform().childCount(), 0);
+  }
+}
+
+TEST(BlockArenaTest, BlocksAreAlignedDistinctAndReused) {
+  engine::BlockArena arena(40, 64);
+  std::set<void*> blocks;
+  for (int i = 0; i < 1000; ++i) {
+    void* block = arena.allocate();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u);
+    EXPECT_TRUE(blocks.insert(block).second) << "handed out twice";
+  }
+  void* freed = *blocks.begin();
+  arena.release(freed);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(arena.allocate(), freed) << "a freed block is reused first";
+#else
+  blocks.erase(freed);
+#endif
+  for (void* block : blocks) arena.release(block);
+}
+
+}  // namespace
