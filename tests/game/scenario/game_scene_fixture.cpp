@@ -9,6 +9,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/primitives.h"
+#include "engine/sdk/ads_stand_in.h"
+#include "engine/sdk/analytics_stand_in.h"
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/hit_target.h"
 #include "game/combat/player.h"
@@ -34,6 +36,10 @@ GameSceneTest::GameSceneTest() {
   engine::ApplicationConfig config;
   config.dataDir = data.path();
   engine::Application::configure(config);
+  // The SDK stand-ins are process-wide: no listener or pending answer of an earlier test's
+  // scene may reach this one.
+  engine::adsStandIn().reset();
+  engine::analyticsStandIn().reset();
   engine::registerBuiltinMeshes(library);
   engine::registerBuiltinClips(library);
   def = library.loadAs<CoreDef>("defs/core.json");
@@ -48,6 +54,12 @@ GameSceneTest::GameSceneTest() {
   core->onGameOver.subscribe(note("onGameOver"));
   core->onSectionCompleted.subscribe(note("onSectionCompleted"));
   core->onSectionChanged.subscribe(note("onSectionChanged"));
+}
+
+GameSceneTest::~GameSceneTest() {
+  scene.reset();
+  engine::adsStandIn().reset();
+  engine::analyticsStandIn().reset();
 }
 
 HitTarget* GameSceneTest::nearestDangerousTarget() const {

@@ -18,6 +18,7 @@ class SwarmManager;
 class GameSceneTest : public testing_support::SceneTest {
  protected:
   GameSceneTest();
+  ~GameSceneTest() override;
 
   bool inState(const GameStateType& state) const { return core->GameStateMachine.CurrentState() == &state; }
   // Steps frames until the predicate holds; false after `seconds` of game time.
