@@ -34,8 +34,34 @@ void SwarmElem::operator delete(void* block, std::size_t size) {
 
 void SwarmElem::awake() { setSharedMaterial(renderers, aliveMat); }
 
+SwarmElemState SwarmElem::State() const { return registeredIn_ ? registeredIn_->table_.state(registryRow_) : state_; }
+
+void SwarmElem::SetState(const SwarmElemState& state) {
+  if (registeredIn_)
+    registeredIn_->SetElemState(this, state);
+  else
+    state_ = state;
+}
+
+void SwarmElem::SetCurrentSpeed(const glm::vec3& speed) {
+  Change([&](SwarmElemState& state) { state.currentSpeed = speed; });
+}
+
+void SwarmElem::SetDeltaToGroup(const glm::vec3& delta) {
+  Change([&](SwarmElemState& state) { state.deltaToGroup = delta; });
+}
+
+void SwarmElem::SetChangeDeltaDelay(float delay) {
+  Change([&](SwarmElemState& state) { state.changeDeltaDelay = delay; });
+}
+
+void SwarmElem::SetDestroy(bool value) {
+  Change([&](SwarmElemState& state) { state.destroy = value; });
+}
+
 void SwarmElem::OnDie() {
-  deathTime = engine::Time::time();
+  const float now = engine::Time::time();
+  Change([now](SwarmElemState& state) { state.deathTime = now; });
   setSharedMaterial(renderers, deathMat);
   if (SwarmGroup* owner = group.get()) --owner->remainingCount_;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One enemy element. It has no per-frame logic of its own: the swarm manager moves every
-// registered element in one loop and reads and writes the fields below directly.
+// registered element in one loop.
 
 #include <cstddef>
 #include <glm/vec3.hpp>
@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/swarm/swarm_elem_state.h"
 
 class HitTarget;
 class SwarmGroup;
@@ -24,15 +25,25 @@ class SwarmElem : public engine::Component {
   engine::Ref<engine::Material> aliveMat;
   engine::Ref<engine::Material> deathMat;
 
-  // Run time, set by the group that spawns the element and by the manager. These fields
-  // and the manager link below share one cache line: the physics step reads and writes
-  // them for every element.
-  alignas(64) engine::Ref<SwarmGroup> group;
-  glm::vec3 currentSpeed{0.0f};
-  glm::vec3 deltaToGroup{0.0f};
-  float changeDeltaDelay = 0;
-  float deathTime = -1;  // game time of death; the element is alive while it is negative
-  bool destroy = false;  // fell below the floor height: removed by the next sweep
+  // Run time, set by the group that spawns the element.
+  engine::Ref<SwarmGroup> group;
+
+  // The motion state. While the element is registered the manager holds it, in the
+  // contiguous arrays its physics step walks, and these read and write it there; otherwise
+  // the element holds it. An element registered more than once reads its latest
+  // registration and writes all of them.
+  glm::vec3 currentSpeed() const { return State().currentSpeed; }
+  void SetCurrentSpeed(const glm::vec3& speed);
+  glm::vec3 deltaToGroup() const { return State().deltaToGroup; }
+  void SetDeltaToGroup(const glm::vec3& delta);
+  float changeDeltaDelay() const { return State().changeDeltaDelay; }
+  void SetChangeDeltaDelay(float delay);
+  // Game time of death; the element is alive while it is negative.
+  float deathTime() const { return State().deathTime; }
+  // Fell below the floor height: removed by the next sweep.
+  bool destroy() const { return State().destroy; }
+  void SetDestroy(bool value);
+  SwarmElemState State() const;
 
   // Shared material swapped to deathMat, death time stamped, group count decremented.
   void OnDie();
@@ -50,8 +61,19 @@ class SwarmElem : public engine::Component {
 
  private:
   friend class SwarmManager;
+  void SetState(const SwarmElemState& state);
+  template <class Edit>
+  void Change(Edit edit) {
+    SwarmElemState state = State();
+    edit(state);
+    SetState(state);
+  }
+
+  // The state while unregistered.
+  SwarmElemState state_;
   // The manager holding raw pointers to this element (registrations_ of them), told when
-  // the element is destroyed.
+  // the element is destroyed, and the row of its latest registration there.
   SwarmManager* registeredIn_ = nullptr;
   int registrations_ = 0;
+  int registryRow_ = -1;
 };

@@ -20,7 +20,7 @@ void SwarmGroup::Spawn(SwarmManager* swarmManager, engine::Transform* parent, st
     elem->transform().setPosition(
         initPos ? *initPos : transform().position() + engine::Random::insideUnitSphere() * maxRadius * 2.0f);
     elem->group = this;
-    elem->currentSpeed = engine::Random::insideUnitSphere() * initSpeed;
+    elem->SetCurrentSpeed(engine::Random::insideUnitSphere() * initSpeed);
     if (swarmManager) swarmManager->RegisterElem(elem);
   }
   remainingCount_ = initCount;

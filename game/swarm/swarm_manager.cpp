@@ -40,9 +40,11 @@ void SwarmManager::RegisterElem(SwarmElem* elem) {
   // The element tells one manager of its destruction: a manager it left for this one
   // forgets it first.
   if (elem->registeredIn_ && elem->registeredIn_ != this) elem->registeredIn_->Forget(elem);
+  const SwarmElemState state = elem->State();
   allElems.push_back(elem);
-  slots_.push_back({&elem->transform(), GroupSlotOf(elem->group.get())});
+  table_.push(state, &elem->transform(), GroupSlotOf(elem->group.get()));
   elem->registeredIn_ = this;
+  elem->registryRow_ = table_.size() - 1;
   ++elem->registrations_;
   if (HitTarget* target = elem->hitTarget.get()) {
     engine::Ref<SwarmManager> self(this);
@@ -61,6 +63,12 @@ void SwarmManager::UnRegisterElem(SwarmElem* elem) {
 void SwarmManager::OnElemDie(SwarmElem* elem) {
   elem->OnDie();
   onHitElem.invokeIfAny(elem);
+}
+
+void SwarmManager::SetElemState(SwarmElem* elem, const SwarmElemState& state) {
+  if (elem->registrations_ == 1) return table_.setState(elem->registryRow_, state);
+  for (std::size_t i = 0; i < allElems.size(); ++i)
+    if (allElems[i] == elem) table_.setState(static_cast<int>(i), state);
 }
 
 void SwarmManager::KillGroup(SwarmGroup* group) {
@@ -91,7 +99,7 @@ void SwarmManager::KillListed() {
 void SwarmManager::Clear() {
   DetachAll();
   allElems.clear();
-  slots_.clear();
+  table_.clear();
   groups_.clear();
   freeGroups_.clear();
 }
@@ -106,12 +114,11 @@ void SwarmManager::fixedUpdate() {
   const ::CoreDef* def = CoreDef();
   if (!def || allElems.empty()) return;
   const SwarmDef& swarm = def->swarmDef;
-  const float dt = engine::Time::deltaTime();
   SwarmStepLanes::Params params{};
   params.springForce = swarm.springForce;
   params.dampForce = swarm.dampForce;
   params.gravity = swarm.deathGravityForce;
-  params.dt = dt;
+  params.dt = engine::Time::deltaTime();
   params.killRadiusSq = swarm.killPlayerRadius * swarm.killPlayerRadius;
   if (const Player* target = player.get()) {
     const glm::vec3 at = target->transform().position();
@@ -127,8 +134,8 @@ void SwarmManager::fixedUpdate() {
   const int count = ElemCount();
   for (int first = 0; first < count;) {
     const int passCount = GatherElems(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
-    lanes_.integrate(passCount, params);
-    WriteBack(first, passCount, dt);
+    lanes_.integrate(passCount, params, ColumnsAt(first));
+    WriteBack(first, passCount);
     first += passCount;
   }
 }
@@ -139,42 +146,30 @@ void SwarmManager::lateUpdate() { nearPlayer_ = false; }
 
 void SwarmManager::onDestroy() { DetachAll(); }
 
-void SwarmManager::Prefetch(std::size_t index) const {
-  if (index >= allElems.size()) return;
-  // Both lines are written back in the same pass.
-  __builtin_prefetch(&allElems[index]->group, 1);
-  __builtin_prefetch(&slots_[index].transform->hasChanged, 1);
-}
-
 int SwarmManager::GatherElems(int first, int count, SwarmStepLanes::Params& params) {
-  const engine::Transform* parent = slots_[static_cast<std::size_t>(first)].transform->parent();
+  engine::Transform* const* transforms = table_.transforms() + first;
+  const int* groups = table_.groups() + first;
+  const int reach = table_.size() - first - kPrefetchAhead;
+  const engine::Transform* parent = transforms[0]->parent();
   SetPassParent(parent, params);
   for (int lane = 0; lane < count; ++lane) {
-    const std::size_t index = static_cast<std::size_t>(first + lane);
-    Prefetch(index + kPrefetchAhead);
-    const SwarmElem& elem = *allElems[index];
-    const ElemSlot& slot = slots_[index];
-    if (slot.transform->parent() != parent) return lane;
-    const glm::vec3& position = slot.transform->localPosition();
-    const bool alive = elem.deathTime < 0;
-    // An element without a group has no anchor to be pulled to: it only keeps damping.
-    const bool loose = alive && slot.group < 0;
-    const glm::vec3 anchor = !alive  ? glm::vec3(0.0f)
-                             : loose ? elem.deltaToGroup
-                                     : groups_[slot.group].position + elem.deltaToGroup;
+    // Written back in the same pass.
+    if (lane < reach) __builtin_prefetch(&transforms[lane + kPrefetchAhead]->hasChanged, 1);
+    const engine::Transform& transform = *transforms[lane];
+    if (transform.parent() != parent) return lane;
+    const glm::vec3& position = transform.localPosition();
     SwarmStepLanes::Batch& lanes = lanes_.batchOf(lane);
     const int j = SwarmStepLanes::slotOf(lane);
     lanes.posX[j] = position.x;
     lanes.posY[j] = position.y;
     lanes.posZ[j] = position.z;
-    lanes.speedX[j] = elem.currentSpeed.x;
-    lanes.speedY[j] = elem.currentSpeed.y;
-    lanes.speedZ[j] = elem.currentSpeed.z;
-    lanes.anchorX[j] = anchor.x;
-    lanes.anchorY[j] = anchor.y;
-    lanes.anchorZ[j] = anchor.z;
-    lanes.loose[j] = loose ? 1.0f : 0.0f;
-    lanes.alive[j] = alive ? 1.0f : 0.0f;
+    // An element without a group has no anchor to be pulled to: it only keeps damping.
+    const int group = groups[lane];
+    const glm::vec3 anchor = group < 0 ? glm::vec3(0.0f) : groups_[static_cast<std::size_t>(group)].position;
+    lanes.groupX[j] = anchor.x;
+    lanes.groupY[j] = anchor.y;
+    lanes.groupZ[j] = anchor.z;
+    lanes.loose[j] = group < 0 ? 1.0f : 0.0f;
   }
   return count;
 }
@@ -197,51 +192,42 @@ void SwarmManager::SetPassParent(const engine::Transform* parent, SwarmStepLanes
   params.inverseRotation[3] = q.z;
 }
 
-// The write-back helpers below are inlined into the pass loop; only the rare offset draw
-// stays a call.
-inline void SwarmManager::UpdateElem(int index, int lane, float dt) {
-  if (allElems[index]->deathTime < 0)
-    UpdateAliveElem(index, lane, dt);
-  else
-    UpdateDeadElem(index, lane);
+SwarmStepLanes::Columns SwarmManager::ColumnsAt(int first) {
+  const auto at = [&](SwarmElemTable::Column column) { return table_.column(column) + first; };
+  return {at(SwarmElemTable::kSpeedX), at(SwarmElemTable::kSpeedY),    at(SwarmElemTable::kSpeedZ),
+          at(SwarmElemTable::kDeltaX), at(SwarmElemTable::kDeltaY),    at(SwarmElemTable::kDeltaZ),
+          at(SwarmElemTable::kDelay),  at(SwarmElemTable::kDeathTime), at(SwarmElemTable::kDestroy)};
 }
 
-inline void SwarmManager::UpdateAliveElem(int index, int lane, float dt) {
-  SwarmElem& elem = *allElems[index];
-  MoveElem(index, lane);
-  elem.changeDeltaDelay -= dt;
-  if (elem.changeDeltaDelay <= 0) DrawOffset(elem, slots_[index].group);
-  if (lanes_.batchOf(lane).inside[SwarmStepLanes::slotOf(lane)] != 0) nearPlayer_ = true;
+void SwarmManager::WriteBack(int first, int count) {
+  engine::Transform* const* transforms = table_.transforms() + first;
+  float inside = 0;
+  for (int lane = 0; lane < count; ++lane) {
+    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(lane);
+    const int j = SwarmStepLanes::slotOf(lane);
+    if (lanes.moved[j] == 0) continue;
+    engine::Transform& transform = *transforms[lane];
+    const glm::vec3 local(lanes.posX[j], lanes.posY[j], lanes.posZ[j]);
+    if (lanes.turn[j] == 0)
+      transform.setLocalPosition(local);
+    else
+      transform.setLocalPositionAndRotation(local,
+                                            glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]));
+    if (lanes.draw[j] != 0) DrawOffset(first + lane);
+    inside += lanes.inside[j];
+  }
+  if (inside != 0) nearPlayer_ = true;
 }
 
-void SwarmManager::DrawOffset(SwarmElem& elem, int group) {
+void SwarmManager::DrawOffset(int row) {
   engine::RandomGenerator& random = engine::Random::generator();
-  elem.deltaToGroup = random.insideUnitSphere() * (group >= 0 ? groups_[group].maxRadius : 0.0f);
-  elem.changeDeltaDelay = random.range(0.0f, changeDeltaDelayMax_);
-}
-
-inline void SwarmManager::UpdateDeadElem(int index, int lane) {
-  SwarmElem& elem = *allElems[index];
-  if (elem.destroy) return;
-  MoveElem(index, lane);
-  if (lanes_.batchOf(lane).below[SwarmStepLanes::slotOf(lane)] != 0) elem.destroy = true;
-}
-
-inline void SwarmManager::MoveElem(int index, int lane) {
-  SwarmElem& elem = *allElems[index];
-  engine::Transform& transform = *slots_[index].transform;
-  const SwarmStepLanes::Batch& lanes = lanes_.batchOf(lane);
-  const int j = SwarmStepLanes::slotOf(lane);
-  elem.currentSpeed = glm::vec3(lanes.speedX[j], lanes.speedY[j], lanes.speedZ[j]);
-  const glm::vec3 local(lanes.posX[j], lanes.posY[j], lanes.posZ[j]);
-  if (lanes.turn[j] == 0)
-    transform.setLocalPosition(local);
-  else
-    transform.setLocalPositionAndRotation(local, glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]));
-}
-
-void SwarmManager::WriteBack(int first, int count, float dt) {
-  for (int lane = 0; lane < count; ++lane) UpdateElem(first + lane, lane, dt);
+  const int group = table_.group(row);
+  const glm::vec3 delta =
+      random.insideUnitSphere() * (group >= 0 ? groups_[static_cast<std::size_t>(group)].maxRadius : 0.0f);
+  table_.setValue(SwarmElemTable::kDeltaX, row, delta.x);
+  table_.setValue(SwarmElemTable::kDeltaY, row, delta.y);
+  table_.setValue(SwarmElemTable::kDeltaZ, row, delta.z);
+  table_.setValue(SwarmElemTable::kDelay, row, random.range(0.0f, changeDeltaDelayMax_));
 }
 
 void SwarmManager::CacheParent(const engine::Transform* parent) {
@@ -298,39 +284,59 @@ void SwarmManager::ReleaseGroupSlot(int slot) {
 }
 
 void SwarmManager::Sweep() {
-  // Most frames remove nothing: find the first fallen element before moving any entry.
-  const std::size_t count = allElems.size();
-  std::size_t first = 0;
-  for (; first < count; ++first) {
-    if (first + kPrefetchAhead < count) __builtin_prefetch(&allElems[first + kPrefetchAhead]->destroy);
-    if (allElems[first]->destroy) break;
-  }
-  std::size_t kept = first;
-  for (std::size_t i = first; i < count; ++i) {
-    SwarmElem* elem = allElems[i];
-    if (!elem->destroy) {
-      allElems[kept] = elem;
-      slots_[kept] = slots_[i];
+  // Most frames remove nothing: find the first fallen row before moving any.
+  const int count = table_.size();
+  const float* destroy = table_.column(SwarmElemTable::kDestroy);
+  int first = 0;
+  while (first < count && destroy[first] == 0) ++first;
+  int kept = first;
+  for (int i = first; i < count; ++i) {
+    SwarmElem* elem = allElems[static_cast<std::size_t>(i)];
+    if (destroy[i] == 0) {
+      allElems[static_cast<std::size_t>(kept)] = elem;
+      table_.move(i, kept);
+      if (elem->registryRow_ == i) elem->registryRow_ = kept;
       ++kept;
       continue;
     }
     Release(i);
     if (engine::Scene* owner = elem->scene()) owner->destroy(&elem->gameObject());
   }
-  allElems.resize(kept);
-  slots_.resize(kept);
+  allElems.resize(static_cast<std::size_t>(kept));
+  table_.truncate(kept);
+  RepointReleased();
 }
 
-void SwarmManager::Release(std::size_t index) {
-  ReleaseGroupSlot(slots_[index].group);
-  SwarmElem* elem = allElems[index];
-  if (--elem->registrations_ == 0) elem->registeredIn_ = nullptr;
+void SwarmManager::Release(int row) {
+  ReleaseGroupSlot(table_.group(row));
+  SwarmElem* elem = allElems[static_cast<std::size_t>(row)];
+  if (--elem->registrations_ > 0) {
+    if (elem->registryRow_ == row) repoint_.push_back(elem);
+    return;
+  }
+  elem->state_ = table_.state(row);
+  elem->registeredIn_ = nullptr;
+  elem->registryRow_ = -1;
+}
+
+void SwarmManager::RepointReleased() {
+  for (SwarmElem* elem : repoint_)
+    for (std::size_t i = allElems.size(); i-- > 0;)
+      if (allElems[i] == elem) {
+        elem->registryRow_ = static_cast<int>(i);
+        break;
+      }
+  repoint_.clear();
 }
 
 void SwarmManager::RemoveAt(int index) {
-  Release(static_cast<std::size_t>(index));
+  Release(index);
   allElems.erase(allElems.begin() + index);
-  slots_.erase(slots_.begin() + index);
+  table_.erase(index);
+  // Row i was row i + 1.
+  for (std::size_t i = static_cast<std::size_t>(index); i < allElems.size(); ++i)
+    if (allElems[i]->registryRow_ == static_cast<int>(i) + 1) allElems[i]->registryRow_ = static_cast<int>(i);
+  RepointReleased();
 }
 
 void SwarmManager::Forget(SwarmElem* elem) {
@@ -339,9 +345,13 @@ void SwarmManager::Forget(SwarmElem* elem) {
 }
 
 void SwarmManager::DetachAll() {
-  for (SwarmElem* elem : allElems) {
+  for (std::size_t i = 0; i < allElems.size(); ++i) {
+    SwarmElem* elem = allElems[i];
+    if (elem->registeredIn_ != this) continue;  // an earlier row of the same element
+    elem->state_ = table_.state(elem->registryRow_);
     elem->registeredIn_ = nullptr;
     elem->registrations_ = 0;
+    elem->registryRow_ = -1;
   }
 }
 

@@ -7,17 +7,20 @@
 // updates NearPlayer is cleared, so it only holds between a frame's physics steps and its
 // end.
 //
-// The step walks the elements a lane-full at a time (a run of elements under one parent),
-// in three passes: gather (local positions, speeds and anchors copied into
+// The manager holds the motion state of its registered elements (speed, offset, delay,
+// death time, the destroy flag) in a table of contiguous columns, one row per entry of
+// allElems; the elements read and write theirs there while they are registered. The step
+// walks the rows a lane-full at a time (a run of elements under one parent), in three
+// passes: gather (local positions from the transforms and group anchors into
 // SwarmStepLanes), integrate (the arithmetic, in vector code, in and out of the parent's
-// space), and write-back (speeds, transforms, offsets, flags, in list order). Elements and
-// transforms come from arenas, so consecutive elements mostly sit side by side; their
-// lines are also prefetched a few elements ahead. The step walks raw pointers whose
-// lifetime the manager guarantees: an element leaves the arrays on Clear, UnRegisterElem,
-// the sweep, or its own destruction (SwarmElem tells the manager), and a group's pointer
-// is re-validated once per physics step. The elements' own fields stay the state of
-// record: the step reads and writes them every time, so code that sets them between steps
-// is seen.
+// space, updating the columns in place), and write-back (transforms, offsets, flags, in
+// list order). Transforms come from an arena, so consecutive elements mostly sit side by
+// side; they are also prefetched a few rows ahead. The transforms stay the state of record
+// of the positions: code that moves an element or its parent between steps is seen.
+//
+// The step walks raw pointers whose lifetime the manager guarantees: an element leaves
+// the table on Clear, UnRegisterElem, the sweep, or its own destruction (SwarmElem tells
+// the manager), and a group's pointer is re-validated once per physics step.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -26,6 +29,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "game/core/core_behaviour.h"
+#include "game/swarm/swarm_elem_table.h"
 #include "game/swarm/swarm_step_lanes.h"
 
 class Player;
@@ -66,11 +70,6 @@ class SwarmManager : public CoreBehaviour {
  private:
   friend class SwarmElem;
 
-  // Hot data of one element, parallel to allElems.
-  struct ElemSlot {
-    engine::Transform* transform;
-    int group;  // index into groups_
-  };
   struct GroupSlot {
     engine::Ref<SwarmGroup> ref;
     SwarmGroup* group;  // null once the group object is gone
@@ -87,44 +86,46 @@ class SwarmManager : public CoreBehaviour {
     glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
 
-  // How many elements ahead the step and the sweep prefetch.
-  static constexpr std::size_t kPrefetchAhead = 32;
+  // How many rows ahead the step prefetches transforms.
+  static constexpr int kPrefetchAhead = 32;
 
   void OnElemDie(SwarmElem* elem);
-  void Prefetch(std::size_t index) const;
-  // Copies the position, speed and anchor of up to count elements from first into the
-  // lanes, stopping before the first element under another parent than the first one's
-  // (whose transform goes into params); returns how many were copied.
+  // Writes the state of every registration of the element.
+  void SetElemState(SwarmElem* elem, const SwarmElemState& state);
+  // Copies the local position and group anchor of up to count rows from first into the
+  // lanes, stopping before the first row under another parent than the first one's (whose
+  // transform goes into params); returns how many were copied.
   int GatherElems(int first, int count, SwarmStepLanes::Params& params);
   void SetPassParent(const engine::Transform* parent, SwarmStepLanes::Params& params);
-  // Write the lanes' results back: speed, transform, offsets, flags.
-  void WriteBack(int first, int count, float dt);
-  void UpdateElem(int index, int lane, float dt);
-  void UpdateAliveElem(int index, int lane, float dt);
-  void UpdateDeadElem(int index, int lane);
+  SwarmStepLanes::Columns ColumnsAt(int first);
+  // Writes the lanes' results back: transforms, offsets, the kill-radius flag.
+  void WriteBack(int first, int count);
   // A new random offset around the group and a new delay before the next one.
-  [[gnu::noinline]] void DrawOffset(SwarmElem& elem, int group);
+  [[gnu::noinline]] void DrawOffset(int row);
   void Sweep();
   void KillListed();
-  // Writes the new speed, the moved position and the heading.
-  void MoveElem(int index, int lane);
   void CacheParent(const engine::Transform* parent);
   void RefreshGroups();
   int GroupSlotOf(SwarmGroup* group);
   void ReleaseGroupSlot(int slot);
-  // Ends one registration of the element at index (group slot, the element's link).
-  void Release(std::size_t index);
+  // Ends the registration at row: group slot, and the element's link once it has no other.
+  void Release(int row);
+  // Points every element whose registry row was released at one of its remaining rows.
+  void RepointReleased();
   void RemoveAt(int index);
   // Drops every occurrence of an element that is being destroyed.
   void Forget(SwarmElem* elem);
+  // Hands every element its state back and unlinks it.
   void DetachAll();
 
   bool nearPlayer_ = false;
-  std::vector<ElemSlot> slots_;
+  SwarmElemTable table_;
   std::vector<GroupSlot> groups_;
   std::vector<int> freeGroups_;
   int lastGroupSlot_ = -1;
   std::vector<engine::Ref<SwarmElem>> killList_;
+  // Elements registered more than once whose registry row was just released.
+  std::vector<SwarmElem*> repoint_;
   ParentCache parentCache_;
   SwarmStepLanes lanes_;
   // Tuning read once per physics step.

@@ -27,6 +27,16 @@ inline float lessMask(float nonNegativeA, float nonNegativeB) {
   return static_cast<float>(static_cast<std::int32_t>((a - b) >> 31));
 }
 
+// 1 while x is positive: sign clear and not zero.
+inline float positiveMask(float x) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  return static_cast<float>(static_cast<std::int32_t>((~bits >> 31) & ((0u - bits) >> 31)));
+}
+// 1 for the lanes of a batch below count, the rows the pass owns.
+inline float validMask(int lane, int count) {
+  return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(lane - count) >> 31));
+}
+
 }  // namespace
 
 // On x86-64 the kernel is also built for processors with 256-bit vectors and picked when
@@ -37,7 +47,17 @@ inline float lessMask(float nonNegativeA, float nonNegativeB) {
 #define SWARM_STEP_CLONES
 #endif
 
-SWARM_STEP_CLONES void SwarmStepLanes::integrate(int count, const Params& params) {
+namespace {
+
+// Every batch of a pass. The lanes and the columns alias nothing else, which the
+// parameters say, so the inner loop needs no alias checks.
+SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params,
+                                 SwarmStepLanes::Batch* __restrict lanes, float* __restrict speedX,
+                                 float* __restrict speedY, float* __restrict speedZ, const float* __restrict deltaX,
+                                 const float* __restrict deltaY, const float* __restrict deltaZ,
+                                 float* __restrict delay, const float* __restrict deathTime,
+                                 float* __restrict destroy) {
+  constexpr int kBatch = SwarmStepLanes::kBatch;
   const float spring = params.springForce;
   const float damp = params.dampForce;
   const float gravity = params.gravity;
@@ -48,39 +68,45 @@ SWARM_STEP_CLONES void SwarmStepLanes::integrate(int count, const Params& params
   const float playerZ = params.playerZ;
   const float hasPlayer = params.hasPlayer;
   const float destroyY = params.destroyY;
-  const Affine w = params.toWorld;
-  const Affine l = params.toLocal;
+  const SwarmStepLanes::Affine w = params.toWorld;
+  const SwarmStepLanes::Affine l = params.toLocal;
   const float iw = params.inverseRotation[0], ix = params.inverseRotation[1];
   const float iy = params.inverseRotation[2], iz = params.inverseRotation[3];
   const int batchCount = (count + kBatch - 1) / kBatch;
   for (int k = 0; k < batchCount; ++k) {
-    Batch& b = batches_[k];
+    SwarmStepLanes::Batch& b = lanes[k];
+    const int o = k * kBatch;
     for (int i = 0; i < kBatch; ++i) {
+      const float valid = validMask(o + i, count);
+      const float a = negativeMask(deathTime[o + i]);  // alive: spring; dead: gravity
+      // A dead element marked destroyed stays where it is, and so do rows past the pass.
+      const float move = valid * (1.0f - (1.0f - a) * destroy[o + i]);
       const float lx = b.posX[i], ly = b.posY[i], lz = b.posZ[i];
       const float px = w.x[0] * lx + w.y[0] * ly + w.z[0] * lz + w.t[0];
       const float py = w.x[1] * lx + w.y[1] * ly + w.z[1] * lz + w.t[1];
       const float pz = w.x[2] * lx + w.y[2] * ly + w.z[2] * lz + w.t[2];
-      const float a = b.alive[i];
       const float loose = b.loose[i];
-      const float ax = b.anchorX[i] + loose * px;
-      const float ay = b.anchorY[i] + loose * py;
-      const float az = b.anchorZ[i] + loose * pz;
+      const float ax = b.groupX[i] + deltaX[o + i] + loose * px;
+      const float ay = b.groupY[i] + deltaY[o + i] + loose * py;
+      const float az = b.groupZ[i] + deltaZ[o + i] + loose * pz;
+      const float vx = speedX[o + i], vy = speedY[o + i], vz = speedZ[o + i];
       // Alive: spring towards the anchor plus damping; dead: gravity along world Y.
-      const float accX = a * ((ax - px) * spring + damp * b.speedX[i]);
-      const float accY = a * ((ay - py) * spring + damp * b.speedY[i]) + (1.0f - a) * gravity;
-      const float accZ = a * ((az - pz) * spring + damp * b.speedZ[i]);
-      const float sx = b.speedX[i] + accX * dt;
-      const float sy = b.speedY[i] + accY * dt;
-      const float sz = b.speedZ[i] + accZ * dt;
+      const float accX = move * (a * ((ax - px) * spring + damp * vx));
+      const float accY = move * (a * ((ay - py) * spring + damp * vy) + (1.0f - a) * gravity);
+      const float accZ = move * (a * ((az - pz) * spring + damp * vz));
+      const float sx = vx + accX * dt;
+      const float sy = vy + accY * dt;
+      const float sz = vz + accZ * dt;
       const float mx = px + sx * dt;
       const float my = py + sy * dt;
       const float mz = pz + sz * dt;
-      b.speedX[i] = sx;
-      b.speedY[i] = sy;
-      b.speedZ[i] = sz;
+      speedX[o + i] = sx;
+      speedY[o + i] = sy;
+      speedZ[o + i] = sz;
       b.posX[i] = l.x[0] * mx + l.y[0] * my + l.z[0] * mz + l.t[0];
       b.posY[i] = l.x[1] * mx + l.y[1] * my + l.z[1] * mz + l.t[1];
       b.posZ[i] = l.x[2] * mx + l.y[2] * my + l.z[2] * mz + l.t[2];
+      b.moved[i] = move;
 
       // Heading without roll: a yaw about Y after a pitch about X, each from a half-angle
       // vector (1 + cos, sin), or the proportional (sin, 1 - cos) when facing back, which
@@ -113,13 +139,25 @@ SWARM_STEP_CLONES void SwarmStepLanes::integrate(int count, const Params& params
       // A standing element keeps its heading.
       b.turn[i] = 1.0f - lessMask(lengthSq, 1e-12f);
 
+      // The offset delay runs for alive elements; at or below zero a new offset is due.
+      const float live = a * valid;
+      const float left = delay[o + i] - live * dt;
+      delay[o + i] = left;
+      b.draw[i] = live * (1.0f - positiveMask(left));
       const float dx = playerX - mx;
       const float dy = playerY - my;
       const float dz = playerZ - mz;
-      b.inside[i] = a * hasPlayer * lessMask(dx * dx + dy * dy + dz * dz, killRadiusSq);
+      b.inside[i] = live * hasPlayer * lessMask(dx * dx + dy * dy + dz * dz, killRadiusSq);
       // Strictly below: the difference is negative and not a negative zero.
       const float drop = my - destroyY;
-      b.below[i] = (1.0f - a) * negativeMask(drop) * (1.0f - zeroMask(drop));
+      destroy[o + i] += (1.0f - a) * move * negativeMask(drop) * (1.0f - zeroMask(drop));
     }
   }
+}
+
+}  // namespace
+
+void SwarmStepLanes::integrate(int count, const Params& params, const Columns& c) {
+  stepLanes(count, params, batches_, c.speedX, c.speedY, c.speedZ, c.deltaX, c.deltaY, c.deltaZ, c.delay, c.deathTime,
+            c.destroy);
 }

@@ -1,18 +1,20 @@
 #pragma once
-// Scratch lanes for one pass of the swarm physics step, and the step's arithmetic over
-// them: damped springs for alive elements, gravity for dead ones, the heading along the new
-// speed, the squared kill-radius test and the floor test. The manager walks its elements
-// up to kCapacity at a time, every element of a pass under the same parent: it gathers them
-// into the lanes, runs integrate(), and writes the results back, so the lanes stay in the
-// first-level cache between the three.
+// The arithmetic of one pass of the swarm physics step, in vector code: damped springs for
+// alive elements, gravity for dead ones, the heading along the new speed, the squared
+// kill-radius test, the offset delay and the floor test. The manager walks its elements up
+// to kCapacity at a time, every element of a pass under the same parent: it gathers their
+// positions and group anchors into the lanes, runs integrate(), which also updates the
+// element table's columns in place, and writes the transforms back, so the lanes stay in
+// the first-level cache between the three.
 //
 // Positions and headings come in and go out in the parent's space; the arithmetic runs in
 // world space, through the parent's affine transform and its inverse.
 //
 // The lanes are laid out in batches of kBatch elements, every field of a batch contiguous
 // (structure of arrays inside one block), so that the compiler turns the fixed-length
-// inner loop into vector code without alias checks. The unused tail of the last batch
-// holds harmless leftovers.
+// inner loop into vector code without alias checks. The columns are worked a whole batch
+// at a time too: rows past the pass's count get their old values back. The unused tail of
+// the last batch of lanes holds harmless leftovers.
 
 class SwarmStepLanes {
  public:
@@ -20,15 +22,14 @@ class SwarmStepLanes {
   static constexpr int kCapacity = 64;  // elements per pass
 
   struct alignas(64) Batch {
-    float posX[kBatch], posY[kBatch], posZ[kBatch];           // local position, then the moved one
-    float speedX[kBatch], speedY[kBatch], speedZ[kBatch];     // world velocity, then the new one
-    float anchorX[kBatch], anchorY[kBatch], anchorZ[kBatch];  // world point pulled to, less the
-    float loose[kBatch];  // element's own position times this (1 without a group, else 0)
-    float alive[kBatch];  // 1 alive (spring), 0 dead (gravity)
+    float posX[kBatch], posY[kBatch], posZ[kBatch];        // local position, then the moved one
+    float groupX[kBatch], groupY[kBatch], groupZ[kBatch];  // world position of the group, plus
+    float loose[kBatch];  // the element's own position times this (1 without a group, else 0)
     float rotW[kBatch], rotX[kBatch], rotY[kBatch], rotZ[kBatch];  // out: local heading
     float turn[kBatch];    // out: 1 when the speed is long enough to give a heading
+    float moved[kBatch];   // out: 1 when the element was moved (not a dead one marked destroyed)
     float inside[kBatch];  // out: 1 when an alive element is inside the kill radius
-    float below[kBatch];   // out: 1 when a dead element is now below the floor height
+    float draw[kBatch];    // out: 1 when an alive element's offset delay ran out
   };
 
   // An affine point transform, column by column (x, y and z axes, then the translation).
@@ -51,10 +52,23 @@ class SwarmStepLanes {
     float inverseRotation[4] = {1, 0, 0, 0};  // w, x, y, z
   };
 
+  // The element table's columns, each at the pass's first row.
+  struct Columns {
+    float* speedX;
+    float* speedY;
+    float* speedZ;
+    const float* deltaX;
+    const float* deltaY;
+    const float* deltaZ;
+    float* delay;
+    const float* deathTime;
+    float* destroy;
+  };
+
   // index and count are below kCapacity: positions within the current pass.
   Batch& batchOf(int index) { return batches_[static_cast<unsigned>(index) / kBatch]; }
   static int slotOf(int index) { return static_cast<int>(static_cast<unsigned>(index) % kBatch); }
-  void integrate(int count, const Params& params);
+  void integrate(int count, const Params& params, const Columns& columns);
 
  private:
   Batch batches_[kCapacity / kBatch]{};

@@ -100,7 +100,7 @@ void CoreLoopTest::forceLevel(const std::vector<std::string>& names) {
 void CoreLoopTest::killAllElements() {
   const std::vector<SwarmElem*> elems = swarm->allElems;
   for (SwarmElem* elem : elems)
-    if (elem->deathTime < 0) elem->hitTarget->OnHit(1);
+    if (elem->deathTime() < 0) elem->hitTarget->OnHit(1);
 }
 
 std::vector<std::string> CoreLoopTest::takeEvents() { return std::exchange(events_, {}); }

@@ -42,7 +42,7 @@ TEST_F(GameSceneTest, EveryListedSectionHoldsElementsOrSpawnersAndCanBeCleared) 
     const bool won = stepUntil(
         [&] {
           for (SwarmElem* elem : swarm->allElems)
-            if (elem->deathTime < 0) elem->hitTarget->KillNow();
+            if (elem->deathTime() < 0) elem->hitTarget->KillNow();
           if (Section* current = core->CurrentSection()) {
             const std::vector<engine::Ref<SwarmSpawner>> alive = current->allSpawner;
             for (const auto& spawner : alive)

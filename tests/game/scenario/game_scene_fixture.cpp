@@ -75,7 +75,7 @@ HitTarget* GameSceneTest::nearestDangerousTarget() const {
     if (!best || distance < bestDistance) best = target, bestDistance = distance;
   };
   for (SwarmElem* elem : swarm->allElems)
-    if (elem->deathTime < 0) consider(elem->hitTarget.get());
+    if (elem->deathTime() < 0) consider(elem->hitTarget.get());
   if (Section* section = core->CurrentSection())
     for (const auto& spawner : section->allSpawner)
       if (spawner) consider(spawner->hitTarget.get());

@@ -44,7 +44,7 @@ class SnakeTest : public SwarmFixture {
 
   int aliveElems(const SnakePart* p) const {
     int n = 0;
-    for (SwarmElem* e : manager->allElems) n += e->group.get() == p->group.get() && e->deathTime < 0;
+    for (SwarmElem* e : manager->allElems) n += e->group.get() == p->group.get() && e->deathTime() < 0;
     return n;
   }
 

@@ -93,7 +93,7 @@ class SwarmFixture : public testing_support::SceneTest {
     const int before = manager->ElemCount();
     group->Spawn(manager, &section->transform(), position);
     SwarmElem* elem = manager->allElems[before];
-    elem->currentSpeed = glm::vec3(0.0f);
+    elem->SetCurrentSpeed(glm::vec3(0.0f));
     return elem;
   }
 

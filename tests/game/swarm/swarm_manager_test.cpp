@@ -15,8 +15,15 @@ using SwarmManagerTest = SwarmFixture;
 class NearPlayerProbe : public engine::Component {
  public:
   SwarmManager* manager = nullptr;
+  bool killAll = false;  // then kills every element, as a revive does
   bool seen = false;
-  void update() override { seen = manager->NearPlayer(); }
+  bool afterKill = false;
+  void update() override {
+    seen = manager->NearPlayer();
+    if (!killAll) return;
+    manager->KillAllElem();
+    afterKill = manager->NearPlayer();
+  }
 };
 
 TEST_F(SwarmManagerTest, FirstStepPullsTowardsTheExactGroupCentreThenDrawsAnOffset) {
@@ -25,11 +32,11 @@ TEST_F(SwarmManagerTest, FirstStepPullsTowardsTheExactGroupCentreThenDrawsAnOffs
   tick();
   const float dt = static_cast<float>(kStep);
   const glm::vec3 speed = glm::vec3(-4, 0, 0) * def.swarmDef.springForce * dt;
-  EXPECT_NEAR(elem->currentSpeed.x, speed.x, 1e-5f);
+  EXPECT_NEAR(elem->currentSpeed().x, speed.x, 1e-5f);
   EXPECT_NEAR(elem->transform().position().x, 4 + speed.x * dt, 1e-5f);
-  EXPECT_LE(glm::length(elem->deltaToGroup), 3.0f);
-  EXPECT_GT(glm::length(elem->deltaToGroup), 0.0f) << "the first offset is drawn after the first pull";
-  EXPECT_LE(elem->changeDeltaDelay, def.swarmDef.changeDeltaDelayMax);
+  EXPECT_LE(glm::length(elem->deltaToGroup()), 3.0f);
+  EXPECT_GT(glm::length(elem->deltaToGroup()), 0.0f) << "the first offset is drawn after the first pull";
+  EXPECT_LE(elem->changeDeltaDelay(), def.swarmDef.changeDeltaDelayMax);
   EXPECT_NEAR(glm::dot(elem->transform().forward(), glm::vec3(-1, 0, 0)), 1.0f, 1e-5f) << "faces along its speed";
 }
 
@@ -41,13 +48,13 @@ TEST_F(SwarmManagerTest, HeadingFollowsTheSpeedWithoutRollUnderARotatedParent) {
                               {0, 5, 0}, {0, -2, 0}, {0.3f, -4, 0.2f}, {2, 1, 3}};
   for (const glm::vec3& speed : speeds) {
     SwarmElem* elem = spawnOne({0, 0, 0});
-    elem->currentSpeed = speed;
+    elem->SetCurrentSpeed(speed);
   }
   tick();
   for (SwarmElem* elem : manager->allElems) {
-    const glm::quat expected = engine::lookRotation(elem->currentSpeed, engine::kUp);
+    const glm::quat expected = engine::lookRotation(elem->currentSpeed(), engine::kUp);
     EXPECT_NEAR(std::abs(glm::dot(elem->transform().rotation(), expected)), 1.0f, 1e-5f)
-        << elem->currentSpeed.x << " " << elem->currentSpeed.y << " " << elem->currentSpeed.z;
+        << elem->currentSpeed().x << " " << elem->currentSpeed().y << " " << elem->currentSpeed().z;
   }
 }
 
@@ -69,7 +76,7 @@ TEST_F(SwarmManagerTest, EveryElementMovesInWorldSpaceWhateverItsParentAndPlaceI
   for (int i = 0; i < kCount; ++i) {
     SwarmElem* elem = spawnOne({float(i % 17) - 8, float(i % 5), float(i % 11) - 5});
     elem->transform().setParent(parents[(i / 7 + i / 50) % 3]);
-    elem->currentSpeed = {float(i % 3) - 1, float(i % 7) * 0.5f - 1.5f, 2 - float(i % 4)};
+    elem->SetCurrentSpeed({float(i % 3) - 1, float(i % 7) * 0.5f - 1.5f, 2 - float(i % 4)});
     if (i % 9 == 4) elem->hitTarget->KillNow();
     start.push_back(elem->transform().position());
   }
@@ -78,8 +85,8 @@ TEST_F(SwarmManagerTest, EveryElementMovesInWorldSpaceWhateverItsParentAndPlaceI
   for (int i = 0; i < kCount; ++i) {
     SwarmElem* elem = manager->allElems[i];
     glm::vec3 speed = {float(i % 3) - 1, float(i % 7) * 0.5f - 1.5f, 2 - float(i % 4)};
-    if (elem->deathTime >= 0) speed.y += def.swarmDef.deathGravityForce * dt;
-    ASSERT_NEAR(glm::distance(elem->currentSpeed, speed), 0.0f, 1e-4f) << i;
+    if (elem->deathTime() >= 0) speed.y += def.swarmDef.deathGravityForce * dt;
+    ASSERT_NEAR(glm::distance(elem->currentSpeed(), speed), 0.0f, 1e-4f) << i;
     ASSERT_NEAR(glm::distance(elem->transform().position(), start[i] + speed * dt), 0.0f, 1e-4f) << i;
     if (glm::dot(speed, speed) == 0) continue;  // a standing element keeps its heading
     const glm::quat expected = engine::lookRotation(speed, engine::kUp);
@@ -138,7 +145,7 @@ TEST_F(SwarmManagerTest, DeathSwapsTheMaterialCountsDownTheGroupAndRaisesOnHitEl
   tick();
   elem->hitTarget->OnHit(1);
   EXPECT_EQ(hits, std::vector<SwarmElem*>{elem});
-  EXPECT_FLOAT_EQ(elem->deathTime, engine::Time::time());
+  EXPECT_FLOAT_EQ(elem->deathTime(), engine::Time::time());
   EXPECT_EQ(materialOf(*elem), &deathMat);
   EXPECT_EQ(materialOf(*manager->allElems[0]), &aliveMat) << "shared materials, swapped per renderer";
   EXPECT_FALSE(colliderEnabled(*elem));
@@ -167,20 +174,25 @@ TEST_F(SwarmManagerTest, TheLastDeadElementCountsUntilItHasFallenBelowTheFloorAn
 TEST_F(SwarmManagerTest, SweepKeepsTheOrderOfTheRemainingElements) {
   std::vector<SwarmElem*> elems;
   for (int i = 0; i < 5; ++i) elems.push_back(spawnOne({float(i) * 10, 0, 0}));
-  elems[1]->destroy = true;
-  elems[3]->destroy = true;
+  elems[1]->SetDestroy(true);
+  elems[3]->SetDestroy(true);
   tick();
   EXPECT_EQ(manager->allElems, (std::vector<SwarmElem*>{elems[0], elems[2], elems[4]}));
 }
 
 TEST_F(SwarmManagerTest, KillAllRaisesOnlyForAliveElementsAndClearsNearPlayer) {
+  player->transform().setPosition({0, 0, 0});
   for (int i = 0; i < 4; ++i) spawnOne({float(i) * 10, 0, 0});
   manager->allElems[2]->hitTarget->KillNow();
   int hits = 0;
   manager->onHitElem.subscribe([&](SwarmElem*) { ++hits; });
-  manager->KillAllElem();
+  auto* probe = create("Probe")->addComponent<NearPlayerProbe>();
+  probe->manager = manager;
+  probe->killAll = true;
+  tick();
   EXPECT_EQ(hits, 3);
-  EXPECT_FALSE(manager->NearPlayer());
+  EXPECT_TRUE(probe->seen) << "the element at the player was near it";
+  EXPECT_FALSE(probe->afterKill);
   EXPECT_EQ(manager->ElemCount(), 4) << "ElemCount counts dying elements";
 }
 
@@ -192,7 +204,7 @@ TEST_F(SwarmManagerTest, KillGroupKillsOnlyThatGroup) {
   b->KillAll();
   EXPECT_EQ(a->RemainingCount(), 2);
   EXPECT_EQ(b->RemainingCount(), 0);
-  for (SwarmElem* elem : manager->allElems) EXPECT_EQ(elem->deathTime >= 0, elem->group.get() == b);
+  for (SwarmElem* elem : manager->allElems) EXPECT_EQ(elem->deathTime() >= 0, elem->group.get() == b);
 }
 
 TEST_F(SwarmManagerTest, ClearForgetsEveryElementButLeavesTheObjects) {
@@ -211,6 +223,55 @@ TEST_F(SwarmManagerTest, AnElementDestroyedElsewhereLeavesTheRegistry) {
   tick(2);
   EXPECT_EQ(manager->ElemCount(), 1);
   EXPECT_NE(manager->allElems[0], doomed);
+}
+
+// The manager keeps the motion state of registered elements in rows of its own: rows must
+// follow their elements through sweeps and removals, and the state must go back to the
+// element when it leaves.
+TEST_F(SwarmManagerTest, EveryElementKeepsItsOwnStateThroughSweepsRemovalsAndClear) {
+  def.swarmDef.springForce = 0;
+  def.swarmDef.dampForce = 0;
+  std::vector<SwarmElem*> elems;
+  for (int i = 0; i < 9; ++i) elems.push_back(spawnOne({float(i) * 3, 0, 0}));
+  for (int i : {1, 4, 5, 7}) elems[i]->SetDestroy(true);
+  manager->UnRegisterElem(elems[2]);
+  tick();
+  const std::vector<SwarmElem*> kept{elems[0], elems[3], elems[6], elems[8]};
+  ASSERT_EQ(manager->allElems, kept);
+  for (std::size_t i = 0; i < kept.size(); ++i) kept[i]->SetCurrentSpeed({0, float(i + 1), 0});
+  std::vector<glm::vec3> before;
+  for (SwarmElem* elem : kept) before.push_back(elem->transform().position());
+  tick();
+  const float dt = static_cast<float>(kStep);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i]->currentSpeed(), glm::vec3(0, float(i + 1), 0)) << i;
+    EXPECT_NEAR(kept[i]->transform().position().y - before[i].y, float(i + 1) * dt, 1e-6f) << i;
+  }
+  const float delay = kept[1]->changeDeltaDelay();
+  manager->Clear();
+  EXPECT_EQ(kept[1]->currentSpeed(), glm::vec3(0, 2, 0)) << "the element keeps its state";
+  EXPECT_EQ(kept[1]->changeDeltaDelay(), delay);
+  kept[1]->SetCurrentSpeed({1, 0, 0});
+  manager->RegisterElem(kept[1]);
+  EXPECT_EQ(manager->allElems[0]->currentSpeed(), glm::vec3(1, 0, 0)) << "and brings it back";
+}
+
+TEST_F(SwarmManagerTest, AnElementRegisteredTwiceKeepsItsStateUntilTheLastRegistrationEnds) {
+  def.swarmDef.springForce = 0;
+  def.swarmDef.dampForce = 0;
+  SwarmElem* elem = spawnOne({0, 0, 0});
+  manager->RegisterElem(elem);
+  elem->SetCurrentSpeed({1, 0, 0});
+  manager->UnRegisterElem(elem);
+  ASSERT_EQ(manager->ElemCount(), 1);
+  EXPECT_EQ(elem->currentSpeed(), glm::vec3(1, 0, 0)) << "written to both registrations";
+  tick();
+  const float dt = static_cast<float>(kStep);
+  EXPECT_NEAR(elem->transform().position().x, dt, 1e-6f) << "still moved";
+  manager->UnRegisterElem(elem);
+  tick();
+  EXPECT_NEAR(elem->transform().position().x, dt, 1e-6f) << "no longer moved";
+  EXPECT_EQ(elem->currentSpeed(), glm::vec3(1, 0, 0));
 }
 
 TEST_F(SwarmManagerTest, CanSpawnKeepsStrictlyBelowTheBudget) {

@@ -62,7 +62,7 @@ TEST_F(SwarmSpawnerTest, GroupSpawnCreatesRegistersAndCountsItsElements) {
     EXPECT_EQ(elem->group.get(), group);
     EXPECT_EQ(elem->transform().parent(), &section->transform()) << "not under the group";
     EXPECT_LT(glm::distance(elem->transform().position(), glm::vec3(1, 2, 3)), 1e-4f);
-    EXPECT_LE(glm::length(elem->currentSpeed), 3.0f);
+    EXPECT_LE(glm::length(elem->currentSpeed()), 3.0f);
     EXPECT_EQ(elem->hitTarget->HP(), 1) << "instances are awake";
   }
 }
@@ -141,7 +141,7 @@ TEST_F(SwarmSpawnerTest, AKilledSpawnerStopsButWhatItSpawnedStays) {
   std::vector<SwarmShape*> shapes;
   section->getComponentsInChildren(shapes);
   EXPECT_EQ(static_cast<int>(shapes.size()) * 2, count);
-  for (SwarmElem* elem : manager->allElems) EXPECT_LT(elem->deathTime, 0.0f);
+  for (SwarmElem* elem : manager->allElems) EXPECT_LT(elem->deathTime(), 0.0f);
 }
 
 }  // namespace
