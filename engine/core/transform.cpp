@@ -36,11 +36,6 @@ void Transform::markDirty() {
   for (Transform* c : children_) c->markDirty();
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) {
-  localPosition_ = p;
-  poseChanged();
-}
-
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = q;
   poseChanged();

@@ -35,7 +35,10 @@ class Transform : public Component {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const glm::vec3& p);
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    poseChanged();
+  }
   void setLocalRotation(const glm::quat& q);
   void setLocalScale(const glm::vec3& s);
   void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {

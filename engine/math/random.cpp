@@ -22,8 +22,6 @@ std::uint64_t clockSeed() {
   return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 32);
 }
 
-constexpr float kMax24Bits = 16777215.0f;  // 2^24 - 1: every 24-bit value is exact in float
-
 }  // namespace
 
 RandomGenerator::RandomGenerator() : RandomGenerator(clockSeed()) {}
@@ -36,27 +34,6 @@ void RandomGenerator::seed(std::uint64_t seed) {
   if (state0_ == 0 && state1_ == 0) state0_ = 1;  // the all-zero state never leaves zero
 }
 
-std::uint64_t RandomGenerator::next() {
-  std::uint64_t s1 = state0_;
-  const std::uint64_t s0 = state1_;
-  const std::uint64_t result = s0 + s1;
-  state0_ = s0;
-  s1 ^= s1 << 23;
-  state1_ = s1 ^ s0 ^ (s1 >> 18) ^ (s0 >> 5);
-  return result;
-}
-
-float RandomGenerator::value() {
-  // The top 24 bits are the best mixed; dividing by 2^24 - 1 reaches 1 exactly.
-  return static_cast<float>(next() >> 40) / kMax24Bits;
-}
-
-float RandomGenerator::range(float min, float max) {
-  const float result = min + (max - min) * value();
-  // Rounding may step one ulp past a bound.
-  return std::clamp(result, std::min(min, max), std::max(min, max));
-}
-
 int RandomGenerator::range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
   const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
@@ -65,13 +42,6 @@ int RandomGenerator::range(int min, int maxExclusive) {
   std::uint64_t bits = next();
   while (bits < threshold) bits = next();
   return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(bits % span));
-}
-
-glm::vec3 RandomGenerator::insideUnitSphere() {
-  for (;;) {
-    const glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
-    if (glm::dot(p, p) <= 1.0f) return p;
-  }
 }
 
 glm::vec2 RandomGenerator::insideUnitCircle() {

@@ -6,7 +6,9 @@
 // engine's global generator: seeded from the clock at start, so every run differs, and
 // re-seedable for repeatable tests. Main thread only.
 
+#include <algorithm>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -37,6 +39,36 @@ class RandomGenerator {
   std::uint64_t state0_ = 0;
   std::uint64_t state1_ = 0;
 };
+
+// The draws used in per-step loops are inline.
+inline std::uint64_t RandomGenerator::next() {
+  std::uint64_t s1 = state0_;
+  const std::uint64_t s0 = state1_;
+  const std::uint64_t result = s0 + s1;
+  state0_ = s0;
+  s1 ^= s1 << 23;
+  state1_ = s1 ^ s0 ^ (s1 >> 18) ^ (s0 >> 5);
+  return result;
+}
+
+inline float RandomGenerator::value() {
+  // The top 24 bits are the best mixed; dividing by 2^24 - 1 (every 24-bit value is exact
+  // in float) reaches 1 exactly.
+  return static_cast<float>(next() >> 40) / 16777215.0f;
+}
+
+inline float RandomGenerator::range(float min, float max) {
+  const float result = min + (max - min) * value();
+  // Rounding may step one ulp past a bound.
+  return std::clamp(result, std::min(min, max), std::max(min, max));
+}
+
+inline glm::vec3 RandomGenerator::insideUnitSphere() {
+  for (;;) {
+    const glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+    if (glm::dot(p, p) <= 1.0f) return p;
+  }
+}
 
 // The engine's global generator.
 class Random {

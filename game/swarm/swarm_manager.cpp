@@ -152,24 +152,27 @@ int SwarmManager::GatherElems(int first, int count, SwarmStepLanes::Params& para
   const int reach = table_.size() - first - kPrefetchAhead;
   const engine::Transform* parent = transforms[0]->parent();
   SetPassParent(parent, params);
-  for (int lane = 0; lane < count; ++lane) {
-    // Written back in the same pass.
-    if (lane < reach) __builtin_prefetch(&transforms[lane + kPrefetchAhead]->hasChanged, 1);
-    const engine::Transform& transform = *transforms[lane];
-    if (transform.parent() != parent) return lane;
-    const glm::vec3& position = transform.localPosition();
-    SwarmStepLanes::Batch& lanes = lanes_.batchOf(lane);
-    const int j = SwarmStepLanes::slotOf(lane);
-    lanes.posX[j] = position.x;
-    lanes.posY[j] = position.y;
-    lanes.posZ[j] = position.z;
-    // An element without a group has no anchor to be pulled to: it only keeps damping.
-    const int group = groups[lane];
-    const glm::vec3 anchor = group < 0 ? glm::vec3(0.0f) : groups_[static_cast<std::size_t>(group)].position;
-    lanes.groupX[j] = anchor.x;
-    lanes.groupY[j] = anchor.y;
-    lanes.groupZ[j] = anchor.z;
-    lanes.loose[j] = group < 0 ? 1.0f : 0.0f;
+  for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
+    SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
+    const int n = std::min(SwarmStepLanes::kBatch, count - o);
+    for (int j = 0; j < n; ++j) {
+      const int row = o + j;
+      // Written back in the same pass.
+      if (row < reach) __builtin_prefetch(&transforms[row + kPrefetchAhead]->hasChanged, 1);
+      const engine::Transform& transform = *transforms[row];
+      if (transform.parent() != parent) return row;
+      const glm::vec3& position = transform.localPosition();
+      lanes.posX[j] = position.x;
+      lanes.posY[j] = position.y;
+      lanes.posZ[j] = position.z;
+      // An element without a group has no anchor to be pulled to: it only keeps damping.
+      const int group = groups[row];
+      const glm::vec3 anchor = group < 0 ? glm::vec3(0.0f) : groups_[static_cast<std::size_t>(group)].position;
+      lanes.groupX[j] = anchor.x;
+      lanes.groupY[j] = anchor.y;
+      lanes.groupZ[j] = anchor.z;
+      lanes.loose[j] = group < 0 ? 1.0f : 0.0f;
+    }
   }
   return count;
 }
@@ -201,22 +204,25 @@ SwarmStepLanes::Columns SwarmManager::ColumnsAt(int first) {
 
 void SwarmManager::WriteBack(int first, int count) {
   engine::Transform* const* transforms = table_.transforms() + first;
-  float inside = 0;
-  for (int lane = 0; lane < count; ++lane) {
-    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(lane);
-    const int j = SwarmStepLanes::slotOf(lane);
-    if (lanes.moved[j] == 0) continue;
-    engine::Transform& transform = *transforms[lane];
-    const glm::vec3 local(lanes.posX[j], lanes.posY[j], lanes.posZ[j]);
-    if (lanes.turn[j] == 0)
-      transform.setLocalPosition(local);
-    else
-      transform.setLocalPositionAndRotation(local,
-                                            glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]));
-    if (lanes.draw[j] != 0) DrawOffset(first + lane);
-    inside += lanes.inside[j];
+  std::int32_t seen = 0;
+  for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
+    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
+    const int n = std::min(SwarmStepLanes::kBatch, count - o);
+    for (int j = 0; j < n; ++j) {
+      const std::int32_t flags = lanes.flags[j];
+      seen |= flags;
+      if ((flags & SwarmStepLanes::kMoved) == 0) continue;
+      engine::Transform& transform = *transforms[o + j];
+      const glm::vec3 local(lanes.posX[j], lanes.posY[j], lanes.posZ[j]);
+      if ((flags & SwarmStepLanes::kTurned) == 0)
+        transform.setLocalPosition(local);
+      else
+        transform.setLocalPositionAndRotation(local,
+                                              glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]));
+      if ((flags & SwarmStepLanes::kDraw) != 0) DrawOffset(first + o + j);
+    }
   }
-  if (inside != 0) nearPlayer_ = true;
+  if ((seen & SwarmStepLanes::kInside) != 0) nearPlayer_ = true;
 }
 
 void SwarmManager::DrawOffset(int row) {

@@ -106,7 +106,6 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
       b.posX[i] = l.x[0] * mx + l.y[0] * my + l.z[0] * mz + l.t[0];
       b.posY[i] = l.x[1] * mx + l.y[1] * my + l.z[1] * mz + l.t[1];
       b.posZ[i] = l.x[2] * mx + l.y[2] * my + l.z[2] * mz + l.t[2];
-      b.moved[i] = move;
 
       // Heading without roll: a yaw about Y after a pitch about X, each from a half-angle
       // vector (1 + cos, sin), or the proportional (sin, 1 - cos) when facing back, which
@@ -137,20 +136,24 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
       b.rotY[i] = iw * qy - ix * qz + iy * qw + iz * qx;
       b.rotZ[i] = iw * qz + ix * qy - iy * qx + iz * qw;
       // A standing element keeps its heading.
-      b.turn[i] = 1.0f - lessMask(lengthSq, 1e-12f);
+      const float turn = 1.0f - lessMask(lengthSq, 1e-12f);
 
       // The offset delay runs for alive elements; at or below zero a new offset is due.
       const float live = a * valid;
       const float left = delay[o + i] - live * dt;
       delay[o + i] = left;
-      b.draw[i] = live * (1.0f - positiveMask(left));
+      const float draw = live * (1.0f - positiveMask(left));
       const float dx = playerX - mx;
       const float dy = playerY - my;
       const float dz = playerZ - mz;
-      b.inside[i] = live * hasPlayer * lessMask(dx * dx + dy * dy + dz * dz, killRadiusSq);
+      const float inside = live * hasPlayer * lessMask(dx * dx + dy * dy + dz * dz, killRadiusSq);
       // Strictly below: the difference is negative and not a negative zero.
       const float drop = my - destroyY;
       destroy[o + i] += (1.0f - a) * move * negativeMask(drop) * (1.0f - zeroMask(drop));
+      b.flags[i] = static_cast<std::int32_t>(move) * SwarmStepLanes::kMoved +
+                   static_cast<std::int32_t>(turn) * SwarmStepLanes::kTurned +
+                   static_cast<std::int32_t>(draw) * SwarmStepLanes::kDraw +
+                   static_cast<std::int32_t>(inside) * SwarmStepLanes::kInside;
     }
   }
 }

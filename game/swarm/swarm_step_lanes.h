@@ -16,20 +16,26 @@
 // at a time too: rows past the pass's count get their old values back. The unused tail of
 // the last batch of lanes holds harmless leftovers.
 
+#include <cstdint>
+
 class SwarmStepLanes {
  public:
   static constexpr int kBatch = 8;
   static constexpr int kCapacity = 64;  // elements per pass
+
+  enum Flag : std::int32_t {
+    kMoved = 1,   // moved (every element but a dead one marked destroyed)
+    kTurned = 2,  // the speed is long enough to give a heading
+    kDraw = 4,    // an alive element's offset delay ran out
+    kInside = 8,  // an alive element is inside the kill radius
+  };
 
   struct alignas(64) Batch {
     float posX[kBatch], posY[kBatch], posZ[kBatch];        // local position, then the moved one
     float groupX[kBatch], groupY[kBatch], groupZ[kBatch];  // world position of the group, plus
     float loose[kBatch];  // the element's own position times this (1 without a group, else 0)
     float rotW[kBatch], rotX[kBatch], rotY[kBatch], rotZ[kBatch];  // out: local heading
-    float turn[kBatch];    // out: 1 when the speed is long enough to give a heading
-    float moved[kBatch];   // out: 1 when the element was moved (not a dead one marked destroyed)
-    float inside[kBatch];  // out: 1 when an alive element is inside the kill radius
-    float draw[kBatch];    // out: 1 when an alive element's offset delay ran out
+    std::int32_t flags[kBatch];                                    // out: the Flag bits below
   };
 
   // An affine point transform, column by column (x, y and z axes, then the translation).
