@@ -58,6 +58,8 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
                                  float* __restrict delay, const float* __restrict deathTime,
                                  float* __restrict destroy) {
   constexpr int kBatch = SwarmStepLanes::kBatch;
+  constexpr float kMoved = SwarmStepLanes::kMoved, kTurned = SwarmStepLanes::kTurned;
+  constexpr float kDraw = SwarmStepLanes::kDraw, kInside = SwarmStepLanes::kInside;
   const float spring = params.springForce;
   const float damp = params.dampForce;
   const float gravity = params.gravity;
@@ -126,15 +128,18 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
       const float pitchX = -sy;
       const float pitchSq = pitchW * pitchW + pitchX * pitchX;
       const float scale = 1.0f / std::sqrt(yawSq * (pitchSq + zeroMask(pitchSq)));
-      const float qw = yawW * pitchW * scale;
-      const float qx = yawW * pitchX * scale;
-      const float qy = yawY * pitchW * scale;
-      const float qz = -yawY * pitchX * scale;
-      // Into the parent's space: the parent's inverse rotation times the world heading.
-      b.rotW[i] = iw * qw - ix * qx - iy * qy - iz * qz;
-      b.rotX[i] = iw * qx + ix * qw + iy * qz - iz * qy;
-      b.rotY[i] = iw * qy - ix * qz + iy * qw + iz * qx;
-      b.rotZ[i] = iw * qz + ix * qy - iy * qx + iz * qw;
+      // The local heading is the parent's inverse rotation times the yaw times the pitch;
+      // the normalising scale goes with the pitch.
+      const float pw = pitchW * scale;
+      const float px2 = pitchX * scale;
+      const float yw1 = iw * yawW - iy * yawY;
+      const float yx1 = ix * yawW - iz * yawY;
+      const float yy1 = iw * yawY + iy * yawW;
+      const float yz1 = ix * yawY + iz * yawW;
+      b.rotW[i] = yw1 * pw - yx1 * px2;
+      b.rotX[i] = yw1 * px2 + yx1 * pw;
+      b.rotY[i] = yy1 * pw + yz1 * px2;
+      b.rotZ[i] = yz1 * pw - yy1 * px2;
       // A standing element keeps its heading.
       const float turn = 1.0f - lessMask(lengthSq, 1e-12f);
 
@@ -150,10 +155,7 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
       // Strictly below: the difference is negative and not a negative zero.
       const float drop = my - destroyY;
       destroy[o + i] += (1.0f - a) * move * negativeMask(drop) * (1.0f - zeroMask(drop));
-      b.flags[i] = static_cast<std::int32_t>(move) * SwarmStepLanes::kMoved +
-                   static_cast<std::int32_t>(turn) * SwarmStepLanes::kTurned +
-                   static_cast<std::int32_t>(draw) * SwarmStepLanes::kDraw +
-                   static_cast<std::int32_t>(inside) * SwarmStepLanes::kInside;
+      b.flags[i] = static_cast<std::int32_t>(move * kMoved + turn * kTurned + draw * kDraw + inside * kInside);
     }
   }
 }
