@@ -1,7 +1,9 @@
 #include "game/swarm/swarm_manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -26,6 +28,15 @@ SwarmStepLanes::Affine AffineOf(const glm::mat4& m) {
     affine.t[row] = m[3][row];
   }
   return affine;
+}
+// The sweep skips unmarked rows this many at a time.
+constexpr int kSweepBlock = 8;
+
+// Destroy flags are 0 or 1: a block holds a marked row exactly when some flag has a bit set.
+bool AnyMarked(const float* destroy) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < kSweepBlock; ++i) bits |= std::bit_cast<std::uint32_t>(destroy[i]);
+  return bits != 0;
 }
 }  // namespace
 
@@ -294,6 +305,7 @@ void SwarmManager::Sweep() {
   const int count = table_.size();
   const float* destroy = table_.column(SwarmElemTable::kDestroy);
   int first = 0;
+  while (first + kSweepBlock <= count && !AnyMarked(destroy + first)) first += kSweepBlock;
   while (first < count && destroy[first] == 0) ++first;
   int kept = first;
   for (int i = first; i < count; ++i) {
