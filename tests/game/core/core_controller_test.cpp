@@ -1,6 +1,7 @@
 // The core controller driven through the real frame loop with small test content: the seed
 // rule, debug-forced levels and arenas, section ends and transitions on the game clock,
-// winning, losing and reviving, and the order of the controller's events.
+// winning, losing and reviving, the order of the controller's events and what the
+// controller shows while their listeners run.
 #include "game/core/core_controller.h"
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "game/swarm/swarm_manager.h"
 #include "game/swarm/swarm_spawner.h"
 #include "tests/game/core/core_loop_fixture.h"
+#include "toolkit/pooling/pools_manager.h"
 #include "toolkit/random/random_extensions.h"
 
 namespace {
@@ -29,6 +31,8 @@ namespace {
 using Names = std::vector<std::string>;
 using VORN::OndraToolkit::RandomExtensions;
 using VORN::OndraToolkit::SeededRandom;
+using VORN::OndraToolkit::Pooling::PooledObject;
+using VORN::OndraToolkit::Pooling::PoolsManager;
 
 std::string frameOf(const std::string& event) { return event.substr(event.find('@')); }
 
@@ -126,6 +130,9 @@ TEST_F(CoreLoopTest, OneSectionLevelIsWonInTheFrameTheSectionChanges) {
   EXPECT_EQ(events[3].substr(0, events[3].find('@')), "onSectionChanged");
   EXPECT_EQ(events[4].substr(0, events[4].find('@')), "onGameWon");
   EXPECT_EQ(frameOf(events[3]), frameOf(events[4])) << "no transition pause after the last section";
+  EXPECT_EQ(takeSnapshots(),
+            (Names{"onWarmup WARMUP 0 Empty 0", "onGameStarted WARMUP 0 Empty 0", "onSectionCompleted ENDING 0 Empty 0",
+                   "onSectionChanged TRANSITION 1 Empty 0", "onGameWon WON 1 Empty 0"}));
 }
 
 TEST_F(CoreLoopTest, SectionEndingAndTransitionLastStrictlyLongerThanTheirDurations) {
@@ -237,15 +244,17 @@ TEST_F(CoreLoopTest, GameOverThenReviveKillsEverythingOnceAndResumes) {
   EXPECT_TRUE(core->ReviveDone) << "kept until the end screens clear it";
 }
 
-TEST_F(CoreLoopTest, ReviveKillsTheSpawnersLeft) {
-  forceLevel({"spawner"});
+TEST_F(CoreLoopTest, ReviveKillsEverySpawnerLeft) {
+  forceLevel({"spawners"});
   core->Warmup(0);
   core->Go();
   step();
-  const engine::Ref<HitTarget> spawnerHit = core->CurrentSection()->allSpawner.at(0)->hitTarget;
+  std::vector<engine::Ref<HitTarget>> spawnerHits;
+  for (const auto& spawner : core->CurrentSection()->allSpawner) spawnerHits.emplace_back(spawner->hitTarget);
+  ASSERT_EQ(spawnerHits.size(), 3u);
   core->Revive();
   EXPECT_TRUE(core->CurrentSection()->allSpawner.empty());
-  EXPECT_TRUE(spawnerHit->Dead());
+  for (std::size_t i = 0; i < spawnerHits.size(); ++i) EXPECT_TRUE(spawnerHits[i]->Dead()) << "spawner " << i;
   EXPECT_EQ(score->Score(), 2);
   ASSERT_TRUE(stepUntil([&] { return inState(core->GS_SECTION_ENDING); }));
 }
@@ -301,6 +310,107 @@ TEST_F(CoreLoopTest, EditorTestActionsForceTheNextWarmupAndAskForARestart) {
   arena->Test();
   EXPECT_EQ(core->debugForcedArena, engine::Ref<Arena>(arena));
   EXPECT_TRUE(app->needRestart);
+}
+
+TEST_F(CoreLoopTest, ALevelIsWonByShootingItsSectionsClearAndTheNextOneIsLost) {
+  int victoryLogs = -1;
+  int gameOverLogs = -1;
+  core->onGameWon.subscribe([&] { victoryLogs = logs.count(engine::LogLevel::Info, "VICTORY"); });
+  core->onGameOver.subscribe([&] { gameOverLogs = logs.count(engine::LogLevel::Info, "GAME OVER"); });
+  forceLevel({"pair", "group"});
+  core->Warmup(0);
+  core->Go();
+  for (int played = 0; played < 2; ++played) {
+    SCOPED_TRACE(played);
+    ASSERT_TRUE(stepUntil([&] { return inState(core->GS_STARTED); }));
+    step();
+    ASSERT_GT(swarm->ElemCount(), 0);
+    killAllElements();
+    ASSERT_TRUE(stepUntil([&] { return !inState(core->GS_STARTED); }));
+  }
+  ASSERT_TRUE(stepUntil([&] { return inState(core->GS_WON); }));
+  EXPECT_EQ(score->Score(), 3);
+  EXPECT_EQ(victoryLogs, 1) << "raised after the log line";
+  // The next section is built only after onSectionChanged, and the state changes before
+  // every event but onGameStarted.
+  EXPECT_EQ(takeSnapshots(),
+            (Names{"onWarmup WARMUP 0 Pair 2", "onGameStarted WARMUP 0 Pair 2", "onSectionCompleted ENDING 0 Pair 0",
+                   "onSectionChanged TRANSITION 1 Pair 0", "onSectionCompleted ENDING 1 Group 0",
+                   "onSectionChanged TRANSITION 2 Group 0", "onGameWon WON 2 Group 0"}));
+
+  core->debugForcedArena = library.loadAs<Arena>("arenas/centre.json");
+  forceLevel({"onplayer"});
+  core->Warmup(1);
+  core->Go();
+  ASSERT_TRUE(stepUntil([&] { return inState(core->GS_GAME_OVER); }, 300));
+  EXPECT_EQ(gameOverLogs, 1) << "raised after the log line";
+  EXPECT_EQ(takeSnapshots(), (Names{"onWarmup WARMUP 0 OnPlayer 3", "onGameStarted WARMUP 0 OnPlayer 3",
+                                    "onGameOver GAME_OVER 0 OnPlayer 3"}));
+}
+
+TEST_F(CoreLoopTest, AFrameThatBothClearsTheSectionAndFindsAnElementOnThePlayerEndsTheSection) {
+  core->debugForcedArena = library.loadAs<Arena>("arenas/centre.json");
+  forceLevel({"onplayer"});
+  def->swarmDef.destroyY = 100;  // a killed element is swept after its first fall step
+  core->Warmup(0);
+  core->Go();
+  const glm::vec3 onPlayer = core->CurrentPlayer()->transform().position();
+  for (SwarmElem* elem : swarm->allElems) {
+    elem->transform().setPosition(onPlayer);
+    elem->SetCurrentSpeed(glm::vec3(0.0f));
+  }
+  // One frame of two physics steps: the first finds the elements on the player and they are
+  // shot right after it, the second lets them fall, and the frame's sweep removes them before
+  // the controller's update.
+  int physicsSteps = 0;
+  bool nearPlayerAfterFirstStep = false;
+  const engine::Subscription hook = scene->physicsStepped.subscribe([&] {
+    if (++physicsSteps != 1) return;
+    nearPlayerAfterFirstStep = swarm->NearPlayer();
+    killAllElements();
+  });
+  bool nearPlayerAtEnd = false;
+  int elemsAtEnd = -1;
+  core->onSectionCompleted.subscribe([&] {
+    nearPlayerAtEnd = swarm->NearPlayer();
+    elemsAtEnd = swarm->ElemCount();
+  });
+  step(1, 2 * scene->clock().fixedDeltaTime);
+  scene->physicsStepped.unsubscribe(hook);
+  ASSERT_EQ(physicsSteps, 2);
+  ASSERT_TRUE(nearPlayerAfterFirstStep);
+  EXPECT_EQ(score->Score(), 3);
+  EXPECT_TRUE(inState(core->GS_SECTION_ENDING));
+  EXPECT_TRUE(nearPlayerAtEnd) << "both held in that frame";
+  EXPECT_EQ(elemsAtEnd, 0);
+  EXPECT_EQ(eventNames(), (Names{"onWarmup", "onGameStarted", "onSectionCompleted"}));
+}
+
+TEST_F(CoreLoopTest, WarmupHandsPooledObjectsUnderTheLevelBackBeforeDestroyingTheRest) {
+  engine::GameObject* pools = create("Pools");
+  auto* manager = pools->addComponent<PoolsManager>();
+  manager->poolsContainer = &create("Free", &pools->transform())->transform();
+  PooledObject* spark = library.loadAs<PooledObject>("spark.json");
+  forceLevel({"group"});
+  core->Warmup(0);
+  const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+  const engine::Ref<Section> oldSection = core->CurrentSection();
+  // Before the first frame nothing is deferred: a section destroyed before the spark inside
+  // it went back to its pool would take the spark along.
+  const engine::Ref<PooledObject> inSection =
+      manager->GetObjectFromPrefab(*spark, &oldSection->transform(), glm::vec3(0.0f), identity, true);
+  const engine::Ref<PooledObject> direct =
+      manager->GetObjectFromPrefab(*spark, dynamicCont, glm::vec3(0.0f), identity, true);
+  core->Warmup(0);
+  EXPECT_FALSE(oldSection);
+  for (const engine::Ref<PooledObject>& released : {inSection, direct}) {
+    ASSERT_TRUE(released) << "released, not destroyed";
+    EXPECT_FALSE(released->Used());
+    EXPECT_EQ(released->transform().parent(), manager->poolsContainer.get());
+    EXPECT_FALSE(released->gameObject().activeSelf());
+  }
+  EXPECT_EQ(manager->pools.at(spark->gameObject().instanceId()).freeObjects.size(), 2u);
+  EXPECT_EQ(dynamicCont->childCount(), 3) << "arena, player and section of the new level only";
 }
 
 }  // namespace

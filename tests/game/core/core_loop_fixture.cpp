@@ -1,5 +1,7 @@
 #include "tests/game/core/core_loop_fixture.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "game/combat/hit_target.h"
@@ -41,6 +43,16 @@ std::string group(int count, const std::string& position) {
          std::to_string(count) + R"(, "maxRadius": 0.5}]})";
 }
 
+// A spawner that never spawns and lives until it is shot; `id` keeps its references apart
+// from those of other spawners in the same section.
+std::string spawner(const std::string& id) {
+  const std::string hit = "hit" + id;
+  const std::string mover = "mover" + id;
+  return R"({"name": "Spawner", "position": [0, 12, 5], "components": [{"type": "HitTarget", "id": ")" + hit +
+         R"("}, {"type": "MoveToTarget", "id": ")" + mover + R"("}, {"type": "SwarmSpawner", "moveToTarget": "#)" +
+         mover + R"(", "hitTarget": "#)" + hit + R"(", "spawnMaxCount": 0}]})";
+}
+
 std::string sectionWith(const std::string& name, int difficulty, const std::string& children) {
   return R"({"template": {"name": ")" + name + R"(", "components": [{"type": "Section", "difficulty": )" +
          std::to_string(difficulty) + R"(}], "children": [)" + children + "]}}";
@@ -60,11 +72,11 @@ CoreLoopTest::CoreLoopTest() {
   dir.write("sections/empty2.json", sectionWith("Empty2", 2, ""));
   dir.write("sections/group.json", sectionWith("Group", 1, group(1, "[0, 5, 5]")));
   dir.write("sections/pair.json", sectionWith("Pair", 2, group(2, "[0, 5, 5]")));
-  dir.write("sections/spawner.json", sectionWith("Spawner", 3,
-                                                 R"({"name": "Spawner", "position": [0, 12, 5],
-      "components": [{"type": "HitTarget", "id": "hit"}, {"type": "MoveToTarget", "id": "mover"},
-                     {"type": "SwarmSpawner", "moveToTarget": "#mover", "hitTarget": "#hit", "spawnMaxCount": 0}]},)" +
-                                                     group(2, "[0, 5, 5]")));
+  dir.write("sections/spawner.json", sectionWith("Spawner", 3, spawner("") + "," + group(2, "[0, 5, 5]")));
+  dir.write(
+      "sections/spawners.json",
+      sectionWith("Spawners", 3, spawner("0") + "," + spawner("1") + "," + spawner("2") + "," + group(2, "[0, 5, 5]")));
+  dir.write("spark.json", R"({"template": {"name": "Spark", "components": [{"type": "PooledObject"}]}})");
   // In the centre arena the group stands on the player's spot: its elements reach the player.
   dir.write("sections/onplayer.json", sectionWith("OnPlayer", 4, group(3, "[0, 1, 0]")));
   dir.write("game.json", kScene);
@@ -77,7 +89,13 @@ CoreLoopTest::CoreLoopTest() {
   dynamicCont = scene->find("Dynamic") ? &scene->find("Dynamic")->transform() : nullptr;
 
   const auto note = [this](const char* name) {
-    return [this, name] { events_.push_back(std::string(name) + "@" + std::to_string(engine::Time::frameCount())); };
+    return [this, name] {
+      events_.push_back(std::string(name) + "@" + std::to_string(engine::Time::frameCount()));
+      const Section* current = core->CurrentSection();
+      snapshots_.push_back(std::string(name) + " " + stateName() + " " + std::to_string(core->CurrentSectionIndex()) +
+                           " " + (current ? current->gameObject().name() : "-") + " " +
+                           std::to_string(swarm->ElemCount()));
+    };
   };
   core->onWarmup.subscribe(note("onWarmup"));
   core->onGameStarted.subscribe(note("onGameStarted"));
@@ -109,4 +127,19 @@ std::vector<std::string> CoreLoopTest::eventNames() {
   std::vector<std::string> names;
   for (const auto& e : takeEvents()) names.push_back(e.substr(0, e.find('@')));
   return names;
+}
+
+std::vector<std::string> CoreLoopTest::takeSnapshots() { return std::exchange(snapshots_, {}); }
+
+std::string CoreLoopTest::stateName() const {
+  const GameStateType* state = core->GameStateMachine.CurrentState();
+  const std::pair<const GameStateType*, const char*> names[] = {{&core->GS_WARMUP, "WARMUP"},
+                                                                {&core->GS_STARTED, "STARTED"},
+                                                                {&core->GS_SECTION_ENDING, "ENDING"},
+                                                                {&core->GS_SECTION_TRANSTION, "TRANSITION"},
+                                                                {&core->GS_WON, "WON"},
+                                                                {&core->GS_GAME_OVER, "GAME_OVER"}};
+  for (const auto& [known, name] : names)
+    if (state == known) return name;
+  return state ? "?" : "NONE";
 }

@@ -2,7 +2,8 @@
 // A headless game scene built from small test content: a CoreDef, three arenas, a player,
 // one element template and a few sections, with the core controller, swarm manager and
 // score controller under one CoreDefProvider. Every event of the controller is journaled
-// with the frame it was raised in.
+// with the frame it was raised in, and with what the controller showed while its listeners
+// ran.
 
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ class CoreLoopTest : public testing_support::SceneTest {
   // Events journaled since the last call, as "name@frame".
   std::vector<std::string> takeEvents();
   std::vector<std::string> eventNames();
+  // Events journaled since the last call, as "name STATE index section elements": the
+  // controller's state, CurrentSectionIndex, CurrentSection's name ("-" for none) and the
+  // swarm's ElemCount while the event's listeners ran.
+  std::vector<std::string> takeSnapshots();
+  std::string stateName() const;
 
   testing_support::TempDir dir;
   engine::ContentLibrary library{dir.path()};
@@ -49,4 +55,5 @@ class CoreLoopTest : public testing_support::SceneTest {
 
  private:
   std::vector<std::string> events_;
+  std::vector<std::string> snapshots_;
 };

@@ -90,6 +90,28 @@ TEST_F(SwarmSpawnerTest, SpawnLimitAndDelay) {
   }
 }
 
+TEST_F(SwarmSpawnerTest, SpawnsAtMostOncePerFrameWhateverItsDelayAllows) {
+  struct Case {
+    float delay;
+    double frameTime;
+  };
+  // A negative delay always allows another spawn; a tiny one allows dozens per long frame.
+  const Case cases[] = {{-1.0f, kStep}, {0.001f, 5 * kStep}};
+  SwarmShape* shape = makeShapeTemplate({1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delay);
+    manager->Clear();
+    SwarmSpawner* spawner = makeSpawner(shape, -1, c.delay);
+    spawner->SetStarted(true);
+    for (int frame = 1; frame <= 3; ++frame) {
+      step(1, c.frameTime);
+      EXPECT_EQ(spawner->spawnedCount, frame);
+    }
+    EXPECT_EQ(manager->ElemCount(), 3);
+    scene->destroyImmediate(&spawner->gameObject());
+  }
+}
+
 TEST_F(SwarmSpawnerTest, FirstSpawnComesInTheFirstFrameAndPlacesTheFormationAtTheSpawnPoint) {
   SwarmSpawner* spawner = makeSpawner(makeShapeTemplate({3}), -1, 100);
   tick();
