@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,31 @@ class BlockArena {
   std::vector<void*> free_;    // most recently freed last
   std::byte* next_ = nullptr;  // unused tail of the newest chunk
   std::byte* end_ = nullptr;
+};
+
+// Class-wide allocation of T from one arena of its own, so that objects of T created one
+// after another sit side by side. Derive T from it; a type derived from T is bigger than a
+// block and gets a heap block instead.
+template <class T>
+class ArenaAllocated {
+ public:
+  static void* operator new(std::size_t size) {
+    if (size != sizeof(T)) return ::operator new(size, std::align_val_t(alignof(T)));
+    return arena().allocate();
+  }
+  static void* operator new(std::size_t size, std::align_val_t) { return operator new(size); }
+  static void operator delete(void* block, std::size_t size) {
+    if (size != sizeof(T)) return ::operator delete(block, std::align_val_t(alignof(T)));
+    arena().release(block);
+  }
+  static void operator delete(void* block, std::size_t size, std::align_val_t) { operator delete(block, size); }
+
+ private:
+  static BlockArena& arena() {
+    // Never freed: it outlives every static that may still destroy a T at exit.
+    static BlockArena* const blocks = new BlockArena(sizeof(T), alignof(T));
+    return *blocks;
+  }
 };
 
 }  // namespace engine

@@ -4,30 +4,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
-#include "engine/core/block_arena.h"
 #include "engine/core/game_object.h"
 #include "engine/math/conventions.h"
 
 namespace engine {
-
-namespace {
-BlockArena& transformArena() {
-  // Outlives every static that may still destroy transforms at exit.
-  static BlockArena* arena = new BlockArena(sizeof(Transform), alignof(Transform));
-  return *arena;
-}
-}  // namespace
-
-// A type derived from Transform would be bigger than a block: it gets a heap block.
-void* Transform::operator new(std::size_t size) {
-  if (size != sizeof(Transform)) return ::operator new(size, std::align_val_t(alignof(Transform)));
-  return transformArena().allocate();
-}
-
-void Transform::operator delete(void* block, std::size_t size) {
-  if (size != sizeof(Transform)) return ::operator delete(block, std::align_val_t(alignof(Transform)));
-  transformArena().release(block);
-}
 
 void Transform::markDirty() {
   hasChanged = true;

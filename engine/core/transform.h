@@ -10,27 +10,21 @@
 //
 // Conventions: +Y up, forward is local +Z, right is local +X (see engine/math/conventions.h).
 
-#include <cstddef>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
-#include <new>
 #include <vector>
 
+#include "engine/core/block_arena.h"
 #include "engine/core/component.h"
 
 namespace engine {
 
-class Transform : public Component {
+// Transforms come from one arena, so that objects created together have their transforms
+// side by side.
+class Transform : public Component, public ArenaAllocated<Transform> {
  public:
   Transform() = default;
-
-  // Transforms come from one arena, so that objects created together have their
-  // transforms side by side.
-  static void* operator new(std::size_t size);
-  static void* operator new(std::size_t size, std::align_val_t) { return operator new(size); }
-  static void operator delete(void* block, std::size_t size);
-  static void operator delete(void* block, std::size_t size, std::align_val_t) { operator delete(block, size); }
 
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }

@@ -1,6 +1,5 @@
 #include "game/swarm/swarm_elem.h"
 
-#include "engine/core/block_arena.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -14,23 +13,7 @@ void setSharedMaterial(const std::vector<engine::Ref<engine::MeshRenderer>>& ren
   for (const auto& renderer : renderers)
     if (renderer) renderer->setSharedMaterial(material.get());
 }
-engine::BlockArena& elemArena() {
-  // Outlives every static that may still destroy elements at exit.
-  static engine::BlockArena* arena = new engine::BlockArena(sizeof(SwarmElem), alignof(SwarmElem));
-  return *arena;
-}
 }  // namespace
-
-// A type derived from SwarmElem would be bigger than a block: it gets a heap block.
-void* SwarmElem::operator new(std::size_t size) {
-  if (size != sizeof(SwarmElem)) return ::operator new(size, std::align_val_t(alignof(SwarmElem)));
-  return elemArena().allocate();
-}
-
-void SwarmElem::operator delete(void* block, std::size_t size) {
-  if (size != sizeof(SwarmElem)) return ::operator delete(block, std::align_val_t(alignof(SwarmElem)));
-  elemArena().release(block);
-}
 
 void SwarmElem::awake() { setSharedMaterial(renderers, aliveMat); }
 

@@ -2,11 +2,10 @@
 // One enemy element. It has no per-frame logic of its own: the swarm manager moves every
 // registered element in one loop.
 
-#include <cstddef>
 #include <glm/vec3.hpp>
-#include <new>
 #include <vector>
 
+#include "engine/core/block_arena.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/material.h"
@@ -17,7 +16,8 @@ class HitTarget;
 class SwarmGroup;
 class SwarmManager;
 
-class SwarmElem : public engine::Component {
+// Elements come from one arena: elements spawned together sit side by side.
+class SwarmElem : public engine::Component, public engine::ArenaAllocated<SwarmElem> {
  public:
   // Authored.
   engine::Ref<HitTarget> hitTarget;
@@ -47,13 +47,6 @@ class SwarmElem : public engine::Component {
 
   // Shared material swapped to deathMat, death time stamped, group count decremented.
   void OnDie();
-
-  // Elements come from one arena: elements spawned together sit side by side, so the
-  // manager's step walks their fields almost in sequence.
-  static void* operator new(std::size_t size);
-  static void* operator new(std::size_t size, std::align_val_t) { return operator new(size); }
-  static void operator delete(void* block, std::size_t size);
-  static void operator delete(void* block, std::size_t size, std::align_val_t) { operator delete(block, size); }
 
   ~SwarmElem() override;
   void awake() override;

@@ -9,6 +9,14 @@
 // branches. The file is built without errno for math functions, so square roots are the
 // processor's vector instruction.
 
+// On x86-64 the kernel is also built for processors with 256-bit vectors and picked when
+// the processor has them: one batch is then one vector.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SWARM_STEP_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define SWARM_STEP_CLONES
+#endif
+
 namespace {
 
 // Comparisons as 0/1 masks computed from the bits: floating-point comparisons, and even
@@ -36,18 +44,6 @@ inline float positiveMask(float x) {
 inline float validMask(int lane, int count) {
   return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(lane - count) >> 31));
 }
-
-}  // namespace
-
-// On x86-64 the kernel is also built for processors with 256-bit vectors and picked when
-// the processor has them: one batch is then one vector.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define SWARM_STEP_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define SWARM_STEP_CLONES
-#endif
-
-namespace {
 
 // Every batch of a pass. The lanes and the columns alias nothing else, which the
 // parameters say, so the inner loop needs no alias checks.

@@ -35,7 +35,7 @@ class SwarmStepLanes {
     float groupX[kBatch], groupY[kBatch], groupZ[kBatch];  // world position of the group, plus
     float loose[kBatch];  // the element's own position times this (1 without a group, else 0)
     float rotW[kBatch], rotX[kBatch], rotY[kBatch], rotZ[kBatch];  // out: local heading
-    std::int32_t flags[kBatch];                                    // out: the Flag bits below
+    std::int32_t flags[kBatch];                                    // out: the Flag bits above
   };
 
   // An affine point transform, column by column (x, y and z axes, then the translation).

@@ -84,4 +84,26 @@ TEST(BlockArenaTest, BlocksAreAlignedDistinctAndReused) {
   for (void* block : blocks) arena.release(block);
 }
 
+struct Pooled : engine::ArenaAllocated<Pooled> {
+  virtual ~Pooled() = default;
+  double payload[5] = {};
+};
+struct Grown : Pooled {
+  double more[20] = {};
+};
+
+// A derived type is bigger than the arena's blocks: it must get and give back a heap block
+// (the sanitizer build sees an overflow or a bad free otherwise).
+TEST(BlockArenaTest, AnArenaTypeReusesItsBlocksAndADerivedTypeUsesTheHeap) {
+  Pooled* first = new Pooled;
+  Pooled* grown = new Grown;
+  delete first;
+  delete grown;
+  Pooled* again = new Pooled;
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(again, first) << "the freed block is reused first, and the heap block never enters the arena";
+#endif
+  delete again;
+}
+
 }  // namespace
