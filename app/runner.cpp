@@ -174,8 +174,9 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
     return true;
   }
   engine::ImguiLayer gui(w.handle(), w.context(), o.dev);
-  gui.addCounter("swarm elements", [&s] {
-    const auto* swarm = s.scene.findObjectOfType<SwarmManager>();
+  // The manager lives as long as the scene: it is looked up once, not every drawn frame.
+  gui.addCounter("swarm elements", [&s, swarm = engine::Ref<SwarmManager>()]() mutable {
+    if (!swarm) swarm = s.scene.findObjectOfType<SwarmManager>();
     return swarm ? static_cast<long>(swarm->ElemCount()) : 0L;
   });
   engine::AudioDevice audio(s.scene);
