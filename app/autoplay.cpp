@@ -35,7 +35,8 @@ Autoplay::Autoplay(engine::Scene& scene) : scene_(scene) {
 Autoplay::~Autoplay() { scene_.frameStarted.unsubscribe(hook_); }
 
 engine::AdsStandInOverlay* Autoplay::shownAdvert() const {
-  auto* overlay = scene_.findObjectOfType<engine::AdsStandInOverlay>();
+  if (!advert_) advert_ = scene_.findObjectOfType<engine::AdsStandInOverlay>();
+  engine::AdsStandInOverlay* overlay = advert_.get();
   return overlay && overlay->video && overlay->video->activeInHierarchy() ? overlay : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class AdsStandInOverlay;
@@ -53,4 +54,6 @@ class Autoplay {
   double nextTapAt_ = 0;
   std::vector<HitTarget*> targets_;
   mutable std::vector<engine::Button*> buttons_;
+  // Made with the scene's first banner or advert and kept with the scene.
+  mutable engine::Ref<engine::AdsStandInOverlay> advert_;
 };
