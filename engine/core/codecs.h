@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -38,6 +39,19 @@ template <typename T>
 struct IsEvent : std::false_type {};
 template <typename... A>
 struct IsEvent<Event<A...>> : std::true_type {};
+
+// Whether an integer JSON value fits the integral type I.
+template <typename I>
+bool fitsIn(const Json& v) {
+  if (v.is_number_unsigned())
+    return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+  const std::int64_t n = v.get<std::int64_t>();
+  if constexpr (std::is_signed_v<I>)
+    return n >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
+           n <= static_cast<std::int64_t>(std::numeric_limits<I>::max());
+  else
+    return n >= 0 && static_cast<std::uint64_t>(n) <= std::numeric_limits<I>::max();
+}
 
 template <typename T>
 const char* typeLabel() {
@@ -78,15 +92,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> final : FieldCodec {
     } else if constexpr (std::is_integral_v<T>) {
       if (!v.is_number_integer()) detail::failKind(ctx, "an integer", v);
       // Reject values the field cannot hold instead of letting them wrap.
-      const bool fits =
-          v.is_number_unsigned()
-              ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-              : (std::is_signed_v<T>
-                     ? v.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                           v.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max())
-                     : v.get<std::int64_t>() >= 0 &&
-                           static_cast<std::uint64_t>(v.get<std::int64_t>()) <= std::numeric_limits<T>::max());
-      if (!fits) ctx.fail("integer " + v.dump() + " is out of range");
+      if (!detail::fitsIn<T>(v)) ctx.fail("integer " + v.dump() + " is out of range");
       out = v.get<T>();
     } else {
       if (!v.is_number()) detail::failKind(ctx, "a number", v);
@@ -168,7 +174,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> final : FieldCodec {
     E& out = *static_cast<E*>(field);
     const auto* values = TypeRegistry::enumValues(typeid(E));
     if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<long long>());
+      if (!detail::fitsIn<std::underlying_type_t<E>>(v))
+        ctx.fail(TypeRegistry::enumName(typeid(E)) + " value " + v.dump() + " is out of range");
+      out = static_cast<E>(v.get<std::underlying_type_t<E>>());
       return;
     }
     if (v.is_string() && values) {
@@ -237,6 +245,15 @@ struct Codec<std::vector<T, A>> final : FieldCodec {
     out.resize(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) codecFor<T>()->copy(&out[i], &in[i], ctx);
   }
+  void check(const void* field, LoadContext& ctx) const override {
+    if constexpr (std::is_class_v<T> && !detail::IsRef<T>::value) {
+      const auto& in = *static_cast<const std::vector<T, A>*>(field);
+      for (std::size_t i = 0; i < in.size(); ++i) {
+        LoadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+        codecFor<T>()->check(&in[i], ctx);
+      }
+    }
+  }
 };
 
 template <typename... Args>
@@ -272,12 +289,49 @@ struct Codec<T, std::enable_if_t<std::is_class_v<T> && !detail::IsVector<T>::val
   void copy(void* dst, const void* src, const CloneContext& ctx) const override {
     copyRecord(info(nullptr), dst, src, ctx);
   }
+  void check(const void* field, LoadContext& ctx) const override { checkRecord(info(&ctx), field, ctx); }
 };
 
 template <typename T>
 const FieldCodec* codecFor() {
   static const Codec<T> codec;
   return &codec;
+}
+
+namespace detail {
+
+template <typename M>
+std::string checkRequired(const void* field) {
+  const M& value = *static_cast<const M*>(field);
+  if constexpr (IsRef<M>::value) {
+    return value ? std::string() : std::string("a required reference is not set");
+  } else {
+    if (value.empty()) return "must not be empty";
+    if constexpr (IsRef<typename M::value_type>::value)
+      for (std::size_t i = 0; i < value.size(); ++i)
+        if (!value[i]) return "entry [" + std::to_string(i) + "] is not set";
+    return {};
+  }
+}
+
+template <typename M>
+std::string checkNonNegative(const void* field) {
+  const M value = *static_cast<const M*>(field);
+  if (!(value < 0)) return {};
+  return "must not be negative, got " + Json(value).dump();
+}
+
+}  // namespace detail
+
+template <typename M>
+FieldCheck ruleCheck(FieldRule rule) {
+  // A rule on a field type it cannot apply to is a registration mistake, found at start.
+  if constexpr (detail::IsRef<M>::value || detail::IsVector<M>::value) {
+    if (rule == FieldRule::Required) return &detail::checkRequired<M>;
+  } else if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+    if (rule == FieldRule::NonNegative) return &detail::checkNonNegative<M>;
+  }
+  throw std::logic_error("field rule does not apply to this field type");
 }
 
 }  // namespace engine

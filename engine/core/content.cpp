@@ -32,6 +32,13 @@ ContentLibrary*& currentLibrary() {
 }
 const std::vector<std::string_view> kComponentKeys = {"type", "id", "enabled"};
 const std::vector<std::string_view> kAssetKeys = {"type"};
+
+// "Root/Child/Object", for messages.
+std::string objectPath(const GameObject& go) {
+  std::string path = go.name();
+  for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
 }  // namespace
 
 ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) { currentLibrary() = this; }
@@ -54,6 +61,13 @@ std::string ContentLibrary::normalise(std::string_view path, const LoadContext* 
   if (p.is_absolute()) fail("content path '" + std::string(path) + "' must be relative to the content folder");
   for (const auto& part : p)
     if (part == "..") fail("content path '" + std::string(path) + "' leaves the content folder");
+  // The name may stay inside while a symbolic link on the way leads out: judge where it lands.
+  std::error_code rootError, pathError;
+  const std::filesystem::path realRoot = std::filesystem::weakly_canonical(root_, rootError);
+  const std::filesystem::path real = std::filesystem::weakly_canonical(root_ / p, pathError);
+  const std::filesystem::path inside = real.lexically_relative(realRoot);
+  if (rootError || pathError || inside.empty() || *inside.begin() == "..")
+    fail("content path '" + std::string(path) + "' resolves outside the content folder");
   return p.lexically_normal().generic_string();
 }
 
@@ -103,11 +117,7 @@ ContentLibrary::File& ContentLibrary::loadFile(std::string_view rawPath) {
   text << in.rdbuf();
   auto file = std::make_unique<File>();
   file->path = path;
-  try {
-    file->json = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw ContentError(path + ": not valid JSON: " + e.what());
-  }
+  file->json = parseJson(text.str(), path);
   File& f = *file;
   files_[path] = std::move(file);
   LoadContext ctx(this, path);
@@ -150,6 +160,13 @@ void ContentLibrary::buildFile(File& f, const Json& json, LoadContext& ctx) {
   for (const File::Pending& p : f.pending) {
     ctx.path = p.path;
     readObjectFields(p.target, *p.fields, ctx, p.isAsset ? kAssetKeys : kComponentKeys);
+  }
+  // Every reference of the file is resolved now: check what the game cannot run without.
+  for (const File::Pending& p : f.pending) {
+    ctx.path = p.path;
+    if (auto* component = dynamic_cast<const Component*>(p.target))
+      ctx.path.back() += " on '" + objectPath(component->gameObject()) + "'";
+    checkObjectFields(p.target, ctx);
   }
   ctx.path.clear();
   f.pending.clear();
@@ -215,9 +232,9 @@ GameObject* ContentLibrary::buildNode(File& f, const Json& node, GameObject* par
         ctx.fail("unknown key '" + key + "' of a template instance");
     if (!node["instance"].is_string()) detail::failKind(ctx, "a template path", node["instance"]);
     File& source = loadFile(normalise(node["instance"].get<std::string>(), &ctx));
+    if (source.building) ctx.fail("template '" + source.path + "' contains itself");
     auto* tmpl = dynamic_cast<GameObject*>(source.main);
     if (!tmpl) ctx.fail("'" + source.path + "' is not a template");
-    if (source.building) ctx.fail("template '" + source.path + "' contains itself");
     Cloner cloner(nullptr);
     go = cloner.copyTree(*tmpl);
     cloner.copyFields();

@@ -15,9 +15,12 @@
 // name of a built-in asset. A reference typed as a component resolves to that component
 // of the referenced object.
 //
-// Any error (unreadable file, invalid JSON, unknown type or field, wrong kind of value,
-// dangling reference, a path leaving the content folder) throws ContentError naming the
-// file, the field path and the reason.
+// Any error (unreadable file, invalid or too deeply nested JSON, unknown type or field,
+// wrong kind of value, dangling reference, a path leaving the content folder by name or
+// through a symbolic link, a template including itself) throws ContentError naming the
+// file, the field path and the reason. Once a file is read, the field rules and checks
+// its types declare (reflection.h) run over every object of it; a component's path names
+// the object it sits on: "scene[0].components[1](CoreController on 'Game/Core').def".
 
 #include <filesystem>
 #include <memory>

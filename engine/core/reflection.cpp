@@ -110,12 +110,93 @@ void LoadContext::fail(std::string_view reason) const {
   throw ContentError(file + ": " + pathText() + ": " + std::string(reason));
 }
 
+void LoadContext::failAt(std::string_view relative, std::string_view reason) const {
+  std::string text = path.empty() ? std::string() : pathText();
+  if (!text.empty() && relative.front() != '[') text += '.';
+  text += relative;
+  throw ContentError(file + ": " + text + ": " + std::string(reason));
+}
+
+// ---- JSON text ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kExcerptLength = 40;
+constexpr std::size_t kParseReasonLength = 160;
+
+// The byte offset where nesting first goes beyond the limit, or npos.
+std::size_t tooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Writes at most about `budget` characters of the value, never descending further than
+// the text it has room for.
+void appendExcerpt(const Json& value, std::string& out, std::size_t budget) {
+  if (out.size() >= budget) return;
+  if (value.is_string()) {
+    const std::string& s = value.get_ref<const std::string&>();
+    out += Json(s.substr(0, budget - out.size() + 1)).dump();
+  } else if (value.is_array() || value.is_object()) {
+    out += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() < budget; ++it) {
+      if (!first) out += ", ";
+      first = false;
+      if (value.is_object()) out += Json(it.key()).dump() + ": ";
+      appendExcerpt(*it, out, budget);
+    }
+    out += value.is_array() ? ']' : '}';
+  } else {
+    out += value.dump();
+  }
+}
+
+}  // namespace
+
+Json parseJson(std::string_view text, const std::string& source) {
+  if (const std::size_t at = tooDeepAt(text); at != std::string_view::npos)
+    throw ContentError(source + ": not valid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) +
+                       " levels at byte " + std::to_string(at));
+  try {
+    return Json::parse(text);
+  } catch (const Json::exception& e) {
+    std::string reason = e.what();
+    if (reason.size() > kParseReasonLength) reason = reason.substr(0, kParseReasonLength - 3) + "...";
+    throw ContentError(source + ": not valid JSON: " + reason);
+  }
+}
+
+std::string jsonExcerpt(const Json& value) {
+  std::string shown;
+  appendExcerpt(value, shown, kExcerptLength);
+  if (shown.size() > kExcerptLength) shown = shown.substr(0, kExcerptLength - 3) + "...";
+  return shown;
+}
+
 namespace detail {
 
 void failKind(const LoadContext& ctx, std::string_view expected, const Json& got) {
-  std::string shown = got.dump();
-  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-  ctx.fail("expected " + std::string(expected) + ", got " + shown);
+  ctx.fail("expected " + std::string(expected) + ", got " + jsonExcerpt(got));
 }
 
 std::string describeObject(const Object* o) {
@@ -189,7 +270,7 @@ void readRecord(const TypeInfo& type, void* instance, const Json& value, LoadCon
     if (!field) ctx.fail("unknown field of " + type.name);
     field->codec->read(field->address(instance), fieldValue, ctx);
   }
-  if (type.afterRead) type.afterRead(instance);
+  if (type.afterRead) type.afterRead(instance, ctx);
 }
 
 Json writeRecord(const TypeInfo& type, const void* instance) {
@@ -212,7 +293,7 @@ void readObjectFields(Object* object, const Json& value, LoadContext& ctx,
     if (!field) ctx.fail("unknown field of " + (type ? type->name : std::string("an unregistered type")));
     field->codec->read(field->address(TypeRegistry::instancePointer(object)), fieldValue, ctx);
   }
-  if (type && type->afterRead) type->afterRead(TypeRegistry::instancePointer(object));
+  if (type && type->afterRead) type->afterRead(TypeRegistry::instancePointer(object), ctx);
 }
 
 void copyObjectFields(Object* dst, const Object* src, const CloneContext& ctx) {
@@ -222,6 +303,26 @@ void copyObjectFields(Object* dst, const Object* src, const CloneContext& ctx) {
     f.codec->copy(f.address(TypeRegistry::instancePointer(dst)),
                   f.address(TypeRegistry::instancePointer(const_cast<Object*>(src))), ctx);
   });
+}
+
+void checkRecord(const TypeInfo& type, const void* instance, LoadContext& ctx) {
+  void* address = const_cast<void*>(instance);
+  type.forEachField([&](const FieldInfo& f) {
+    LoadContext::Scope scope(ctx, f.name);
+    const void* field = f.address(address);
+    if (f.check)
+      if (const std::string reason = f.check(field); !reason.empty()) ctx.fail(reason);
+    f.codec->check(field, ctx);
+  });
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = &type; t; t = t->base()) chain.insert(chain.begin(), t);
+  for (const TypeInfo* t : chain)
+    if (t->validate) t->validate(instance, ctx);
+}
+
+void checkObjectFields(const Object* object, LoadContext& ctx) {
+  if (const TypeInfo* type = object->typeInfo())
+    checkRecord(*type, TypeRegistry::instancePointer(const_cast<Object*>(object)), ctx);
 }
 
 }  // namespace engine

@@ -18,6 +18,12 @@
 // type, Event<...> (authored listeners), and any registered record type (by value).
 // Fields that are not registered are not loaded and not copied by cloning: they start
 // from the type's constructor in every copy, as runtime state should.
+//
+// A field may carry a rule the game cannot run without, declared beside it:
+//   r.field("def", &CoreController::def, engine::FieldRule::Required)
+//    .field("initCount", &SwarmGroup::initCount, engine::FieldRule::NonNegative)
+// and a type may add checks across its fields (validate). Rules and checks run once a
+// whole file is loaded (every reference resolved), over every field, authored or not.
 
 #include <functional>
 #include <memory>
@@ -47,12 +53,22 @@ class ContentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Every JSON text the engine reads goes through here: nesting deeper than kMaxJsonDepth
+// is refused before parsing, and the reason is one bounded line starting with `source`.
+// Throws ContentError.
+inline constexpr int kMaxJsonDepth = 256;
+Json parseJson(std::string_view text, const std::string& source);
+// A short, bounded rendering of a value for error messages.
+std::string jsonExcerpt(const Json& value);
+
 // The loader's position, for references and error messages.
 class LoadContext {
  public:
   LoadContext(ContentLibrary* library, std::string file) : library(library), file(std::move(file)) {}
 
   [[noreturn]] void fail(std::string_view reason) const;
+  // Fails at `relative` (for example "levels[2].sectionCount") below the current path.
+  [[noreturn]] void failAt(std::string_view relative, std::string_view reason) const;
   std::string pathText() const;
   // "#id" (inside this file), "dir/file.json" (the file's main object), "dir/file.json#id",
   // or the name of a built-in asset. Throws ContentError when it does not resolve.
@@ -85,12 +101,23 @@ struct FieldCodec {
   virtual void read(void* field, const Json& value, LoadContext& ctx) const = 0;
   virtual Json write(const void* field) const = 0;
   virtual void copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
+  // Runs the rules of embedded records (and of records in lists); nothing for other types.
+  virtual void check(const void*, LoadContext&) const {}
 };
+
+enum class FieldRule {
+  Required,     // a reference that is set; a list that is not empty and holds no unset reference
+  NonNegative,  // a number that is zero or more
+};
+
+// The reason a field breaks its rule, or empty.
+using FieldCheck = std::string (*)(const void* field);
 
 struct FieldInfo {
   std::string name;
   const FieldCodec* codec;
   std::function<void*(void*)> address;  // instance pointer (Object* for objects) -> field
+  FieldCheck check = nullptr;
 };
 
 struct OperationInfo {
@@ -107,7 +134,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;                    // own fields, in declaration order
   std::vector<OperationInfo> operations;
   // Runs after the fields were read from content (instance pointer as for fields).
-  std::function<void(void*)> afterRead;
+  std::function<void(void*, LoadContext&)> afterRead;
+  // Runs once the file is loaded, after the field rules; fails through the context.
+  std::function<void(const void*, LoadContext&)> validate;
 
   const TypeInfo* base() const;
   bool isA(const TypeInfo* other) const;
@@ -143,6 +172,9 @@ void copyRecord(const TypeInfo& type, void* dst, const void* src, const CloneCon
 void readObjectFields(Object* object, const Json& value, LoadContext& ctx,
                       const std::vector<std::string_view>& reserved);
 void copyObjectFields(Object* dst, const Object* src, const CloneContext& ctx);
+// Field rules and validate checks of a record or an object (base types first).
+void checkRecord(const TypeInfo& type, const void* instance, LoadContext& ctx);
+void checkObjectFields(const Object* object, LoadContext& ctx);
 
 // Resolves a reference for a Ref<T> field (component of a referenced object, object of a
 // referenced component, ...). Defined in codecs.h.
@@ -151,6 +183,10 @@ T* coerceReference(Object* object, const LoadContext& ctx);
 
 template <typename T>
 const FieldCodec* codecFor();
+
+// The check for a rule on a field of type M. Defined in codecs.h.
+template <typename M>
+FieldCheck ruleCheck(FieldRule rule);
 
 template <typename... Args>
 AuthoredArg authoredArgFor(const AuthoredArg& a);
@@ -177,10 +213,25 @@ class Reflect {
                             }});
     return *this;
   }
+  template <typename M, typename Owner>
+  Reflect& field(std::string name, M Owner::*member, FieldRule rule) {
+    field(std::move(name), member);
+    info_.fields.back().check = ruleCheck<M>(rule);
+    return *this;
+  }
 
-  // A hook run after content filled the fields (for example to sort or validate them).
+  // A hook run after content filled the fields; the second form may refuse what was read.
   Reflect& afterRead(void (*hook)(T&)) {
-    info_.afterRead = [hook](void* instance) { hook(*cast(instance)); };
+    info_.afterRead = [hook](void* instance, LoadContext&) { hook(*cast(instance)); };
+    return *this;
+  }
+  Reflect& afterRead(void (*hook)(T&, LoadContext&)) {
+    info_.afterRead = [hook](void* instance, LoadContext& ctx) { hook(*cast(instance), ctx); };
+    return *this;
+  }
+  // Checks across fields, run with the field rules once the file is loaded.
+  Reflect& validate(void (*hook)(const T&, LoadContext&)) {
+    info_.validate = [hook](const void* instance, LoadContext& ctx) { hook(*cast(const_cast<void*>(instance)), ctx); };
     return *this;
   }
 

@@ -4,7 +4,8 @@
 // a constant; no key reads 0.
 //
 // `keys` stays public plain data for reflection. The operations below keep it sorted by
-// time; code that fills `keys` directly calls sortKeys() afterwards.
+// time; code that fills `keys` directly calls sortKeys() afterwards. Content must write at
+// least one key, in time order: loading refuses anything else.
 
 #include <cstddef>
 #include <vector>

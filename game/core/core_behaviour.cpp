@@ -16,7 +16,7 @@ const ::CoreDef* CoreBehaviour::CoreDef() {
 
 namespace {
 const engine::Reflect<CoreDefProvider, engine::Component> reflectCoreDefProvider{
-    "CoreDefProvider", [](auto& r) { r.field("coreDef", &CoreDefProvider::coreDef); }};
+    "CoreDefProvider", [](auto& r) { r.field("coreDef", &CoreDefProvider::coreDef, engine::FieldRule::Required); }};
 const engine::Reflect<CoreBehaviour, engine::Component> reflectCoreBehaviour{
     "CoreBehaviour", [](auto& r) { r.field("coreDef", &CoreBehaviour::coreDef); }};
 }  // namespace

@@ -243,11 +243,11 @@ FPSHoldInputsHandler* CoreController::PlayerInputs() const {
 namespace {
 const engine::Reflect<CoreController, CoreBehaviour> reflectCoreController{
     "CoreController", [](auto& r) {
-      r.field("def", &CoreController::def)
+      r.field("def", &CoreController::def, engine::FieldRule::Required)
           .field("cam", &CoreController::cam)
-          .field("swarmManager", &CoreController::swarmManager)
-          .field("scoreController", &CoreController::scoreController)
-          .field("dynamicCont", &CoreController::dynamicCont)
+          .field("swarmManager", &CoreController::swarmManager, engine::FieldRule::Required)
+          .field("scoreController", &CoreController::scoreController, engine::FieldRule::Required)
+          .field("dynamicCont", &CoreController::dynamicCont, engine::FieldRule::Required)
           .field("onWarmup", &CoreController::onWarmup)
           .field("onGameStarted", &CoreController::onGameStarted)
           .field("onGameWon", &CoreController::onGameWon)

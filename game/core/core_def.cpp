@@ -1,5 +1,6 @@
 #include "game/core/core_def.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/reflection.h"
@@ -24,64 +25,123 @@ const LevelDef& CoreDef::GetLevel(std::int64_t index) const {
 
 namespace {
 
+using engine::FieldRule;
+using engine::LoadContext;
+
+// Beyond this a level would take longer to draw than to play.
+constexpr int kMaxSectionCount = 1000;
+
+// A weight sum below -1 leaves the draw an empty range (Next(0, W + 1) with W + 1 < 0).
+void checkPoolWeights(const std::vector<DifficultyPoolElem>& pool, const std::string& field, LoadContext& ctx) {
+  std::int64_t total = 0;
+  for (const DifficultyPoolElem& e : pool) total += e.weight;
+  if (total < -1) ctx.failAt(field, "weights add up to " + std::to_string(total) + ", below -1");
+}
+
+void checkLevelDef(const LevelDef& level, LoadContext& ctx) {
+  if (level.sectionCount > kMaxSectionCount)
+    ctx.failAt("sectionCount", std::to_string(level.sectionCount) + " sections is more than the " +
+                                   std::to_string(kMaxSectionCount) + " a level may have");
+  checkPoolWeights(level.randomDiffPool, "randomDiffPool", ctx);
+  checkPoolWeights(level.randomDiffPoolAlt, "randomDiffPoolAlt", ctx);
+  for (std::size_t i = 0; i < level.forcedSections.size(); ++i)
+    if (!level.forcedSections[i]) ctx.failAt("forcedSections[" + std::to_string(i) + "]", "entry is not set");
+}
+
+// Positions the generator draws for a level (none when the level forces its sections).
+std::int64_t drawnCount(const CoreDef& def, const LevelDef& level) {
+  if (!level.forcedSections.empty()) return 0;
+  const int fixed = (def.initialSection ? 1 : 0) + (def.finalSection ? 1 : 0);
+  return std::max<std::int64_t>(0, std::int64_t{level.sectionCount} - fixed);
+}
+
+// Sections of a level as the generator makes them, without drawing.
+std::int64_t generatedSectionCount(const CoreDef& def, const LevelDef& level) {
+  const int fixed = (def.initialSection ? 1 : 0) + (def.finalSection ? 1 : 0);
+  return fixed + static_cast<std::int64_t>(level.forcedSections.size()) + drawnCount(def, level);
+}
+
+void checkCoreDef(const CoreDef& def, LoadContext& ctx) {
+  for (std::size_t i = 0; i < def.levels.size(); ++i) {
+    const std::string at = "levels[" + std::to_string(i) + "]";
+    const LevelDef& level = def.levels[i];
+    if (generatedSectionCount(def, level) == 0)
+      ctx.failAt(at + ".sectionCount", "the level generates no section (sectionCount " +
+                                           std::to_string(level.sectionCount) +
+                                           ", no forcedSections, no initialSection or finalSection)");
+    if (drawnCount(def, level) > 0 && def.sections.empty())
+      ctx.failAt("sections", "must not be empty: " + at + " draws its sections from it");
+  }
+  for (std::size_t i = 0; i < def.sections.size(); ++i)
+    if (!def.sections[i]) ctx.failAt("sections[" + std::to_string(i) + "]", "entry is not set");
+}
+
 const engine::Reflect<DifficultyPoolElem> reflectDifficultyPoolElem{
     "DifficultyPoolElem",
     [](auto& r) { r.field("element", &DifficultyPoolElem::element).field("weight", &DifficultyPoolElem::weight); }};
 
 const engine::Reflect<LevelDef> reflectLevelDef{"LevelDef", [](auto& r) {
-                                                  r.field("levelCount", &LevelDef::levelCount)
-                                                      .field("sectionCount", &LevelDef::sectionCount)
+                                                  r.field("levelCount", &LevelDef::levelCount, FieldRule::NonNegative)
+                                                      .field("sectionCount", &LevelDef::sectionCount,
+                                                             FieldRule::NonNegative)
                                                       .field("randomDiffPool", &LevelDef::randomDiffPool)
                                                       .field("randomDiffPoolAlt", &LevelDef::randomDiffPoolAlt)
-                                                      .field("forcedSections", &LevelDef::forcedSections);
+                                                      .field("forcedSections", &LevelDef::forcedSections)
+                                                      .validate(&checkLevelDef);
                                                 }};
 
-const engine::Reflect<PlayerDef> reflectPlayerDef{"PlayerDef", [](auto& r) {
-                                                    r.field("prefab", &PlayerDef::prefab)
-                                                        .field("startY", &PlayerDef::startY)
-                                                        .field("aimSensibility", &PlayerDef::aimSensibility)
-                                                        .field("autoRotateFindRadius", &PlayerDef::autoRotateFindRadius)
-                                                        .field("autoRotateDelay", &PlayerDef::autoRotateDelay)
-                                                        .field("move", &PlayerDef::move)
-                                                        .field("moveRotationSpeed", &PlayerDef::moveRotationSpeed)
-                                                        .field("autoRotateSpeed", &PlayerDef::autoRotateSpeed);
+const engine::Reflect<PlayerDef> reflectPlayerDef{
+    "PlayerDef", [](auto& r) {
+      r.field("prefab", &PlayerDef::prefab, FieldRule::Required)
+          .field("startY", &PlayerDef::startY)
+          .field("aimSensibility", &PlayerDef::aimSensibility)
+          .field("autoRotateFindRadius", &PlayerDef::autoRotateFindRadius, FieldRule::NonNegative)
+          .field("autoRotateDelay", &PlayerDef::autoRotateDelay, FieldRule::NonNegative)
+          .field("move", &PlayerDef::move)
+          .field("moveRotationSpeed", &PlayerDef::moveRotationSpeed)
+          .field("autoRotateSpeed", &PlayerDef::autoRotateSpeed, FieldRule::NonNegative);
+    }};
+
+const engine::Reflect<WeaponDef> reflectWeaponDef{"WeaponDef", [](auto& r) {
+                                                    r.field("cooldown", &WeaponDef::cooldown, FieldRule::NonNegative)
+                                                        .field("bulletCastRadius", &WeaponDef::bulletCastRadius,
+                                                               FieldRule::NonNegative);
                                                   }};
 
-const engine::Reflect<WeaponDef> reflectWeaponDef{
-    "WeaponDef",
-    [](auto& r) { r.field("cooldown", &WeaponDef::cooldown).field("bulletCastRadius", &WeaponDef::bulletCastRadius); }};
-
-const engine::Reflect<SwarmDef> reflectSwarmDef{"SwarmDef", [](auto& r) {
-                                                  r.field("elemPrefab", &SwarmDef::elemPrefab)
-                                                      .field("initSpeed", &SwarmDef::initSpeed)
-                                                      .field("springForce", &SwarmDef::springForce)
-                                                      .field("dampForce", &SwarmDef::dampForce)
-                                                      .field("changeDeltaDelayMax", &SwarmDef::changeDeltaDelayMax)
-                                                      .field("deathGravityForce", &SwarmDef::deathGravityForce)
-                                                      .field("destroyY", &SwarmDef::destroyY)
-                                                      .field("killPlayerRadius", &SwarmDef::killPlayerRadius)
-                                                      .field("maxElemCount", &SwarmDef::maxElemCount);
-                                                }};
+const engine::Reflect<SwarmDef> reflectSwarmDef{
+    "SwarmDef", [](auto& r) {
+      r.field("elemPrefab", &SwarmDef::elemPrefab)
+          .field("initSpeed", &SwarmDef::initSpeed)
+          .field("springForce", &SwarmDef::springForce)
+          .field("dampForce", &SwarmDef::dampForce)
+          .field("changeDeltaDelayMax", &SwarmDef::changeDeltaDelayMax, FieldRule::NonNegative)
+          .field("deathGravityForce", &SwarmDef::deathGravityForce)
+          .field("destroyY", &SwarmDef::destroyY)
+          .field("killPlayerRadius", &SwarmDef::killPlayerRadius, FieldRule::NonNegative)
+          .field("maxElemCount", &SwarmDef::maxElemCount, FieldRule::NonNegative);
+    }};
 
 const engine::Reflect<CoreCurrenciesDef> reflectCoreCurrenciesDef{
-    "CoreCurrenciesDef", [](auto& r) { r.field("currencyMultiplier", &CoreCurrenciesDef::currencyMultiplier); }};
+    "CoreCurrenciesDef",
+    [](auto& r) { r.field("currencyMultiplier", &CoreCurrenciesDef::currencyMultiplier, FieldRule::NonNegative); }};
 
-const engine::Reflect<CoreDef> reflectCoreDef{"CoreDef", [](auto& r) {
-                                                r.field("player", &CoreDef::player)
-                                                    .field("weaponDef", &CoreDef::weaponDef)
-                                                    .field("swarmDef", &CoreDef::swarmDef)
-                                                    .field("sectionEndingDuration", &CoreDef::sectionEndingDuration)
-                                                    .field("sectionTransitionDuration",
-                                                           &CoreDef::sectionTransitionDuration)
-                                                    .field("maxReviveDuration", &CoreDef::maxReviveDuration)
-                                                    .field("currencies", &CoreDef::currencies)
-                                                    .field("arenas", &CoreDef::arenas)
-                                                    .field("replaySameLevels", &CoreDef::replaySameLevels)
-                                                    .field("levels", &CoreDef::levels)
-                                                    .field("initialSection", &CoreDef::initialSection)
-                                                    .field("finalSection", &CoreDef::finalSection)
-                                                    .field("sections", &CoreDef::sections);
-                                              }};
+const engine::Reflect<CoreDef> reflectCoreDef{
+    "CoreDef", [](auto& r) {
+      r.field("player", &CoreDef::player)
+          .field("weaponDef", &CoreDef::weaponDef)
+          .field("swarmDef", &CoreDef::swarmDef)
+          .field("sectionEndingDuration", &CoreDef::sectionEndingDuration, FieldRule::NonNegative)
+          .field("sectionTransitionDuration", &CoreDef::sectionTransitionDuration, FieldRule::NonNegative)
+          .field("maxReviveDuration", &CoreDef::maxReviveDuration, FieldRule::NonNegative)
+          .field("currencies", &CoreDef::currencies)
+          .field("arenas", &CoreDef::arenas, FieldRule::Required)
+          .field("replaySameLevels", &CoreDef::replaySameLevels)
+          .field("levels", &CoreDef::levels, FieldRule::Required)
+          .field("initialSection", &CoreDef::initialSection)
+          .field("finalSection", &CoreDef::finalSection)
+          .field("sections", &CoreDef::sections)
+          .validate(&checkCoreDef);
+    }};
 
 const engine::Reflect<MetaDef> reflectMetaDef{"MetaDef", [](auto&) {}};
 

@@ -1,5 +1,8 @@
 #include "game/swarm/swarm_group.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -8,6 +11,22 @@
 #include "game/swarm/swarm_elem.h"
 #include "game/swarm/swarm_manager.h"
 
+namespace {
+
+// The elements a group may add: the manager never holds more than maxElemCount, so an
+// oversized group is cut to what is left of the budget.
+int budgetedCount(int wanted, const ::CoreDef* def, const SwarmManager* swarmManager, const SwarmGroup* group) {
+  if (!def || !swarmManager) return wanted;
+  const int room = std::max(0, def->swarmDef.maxElemCount - swarmManager->ElemCount());
+  if (wanted <= room) return wanted;
+  engine::logWarning("SwarmGroup asks for " + std::to_string(wanted) + " elements; " + std::to_string(room) +
+                         " spawned within maxElemCount " + std::to_string(def->swarmDef.maxElemCount),
+                     group);
+  return room;
+}
+
+}  // namespace
+
 void SwarmGroup::Spawn(SwarmManager* swarmManager, engine::Transform* parent, std::optional<glm::vec3> initPos) {
   manager = swarmManager;
   const ::CoreDef* def = initCount > 0 ? CoreDef() : nullptr;
@@ -15,7 +34,8 @@ void SwarmGroup::Spawn(SwarmManager* swarmManager, engine::Transform* parent, st
   if (!elemTemplate && def) elemTemplate = def->swarmDef.elemPrefab.get();
   if (initCount > 0 && !elemTemplate) engine::logError("SwarmGroup has no element template to spawn", this);
   const float initSpeed = def ? def->swarmDef.initSpeed : 0.0f;
-  for (int i = 0; elemTemplate && i < initCount; ++i) {
+  const int count = elemTemplate ? budgetedCount(initCount, def, swarmManager, this) : 0;
+  for (int i = 0; i < count; ++i) {
     SwarmElem* elem = engine::instantiate(*elemTemplate, parent);
     elem->transform().setPosition(
         initPos ? *initPos : transform().position() + engine::Random::insideUnitSphere() * maxRadius * 2.0f);
@@ -23,7 +43,7 @@ void SwarmGroup::Spawn(SwarmManager* swarmManager, engine::Transform* parent, st
     elem->SetCurrentSpeed(engine::Random::insideUnitSphere() * initSpeed);
     if (swarmManager) swarmManager->RegisterElem(elem);
   }
-  remainingCount_ = initCount;
+  remainingCount_ = elemTemplate ? count : initCount;
 }
 
 void SwarmGroup::KillAll() {
@@ -33,11 +53,11 @@ void SwarmGroup::KillAll() {
 void SwarmGroup::OnElemDestroyed() { --remainingCount_; }
 
 namespace {
-const engine::Reflect<SwarmGroup, CoreBehaviour> reflectSwarmGroup{"SwarmGroup", [](auto& r) {
-                                                                     r.field("initCount", &SwarmGroup::initCount)
-                                                                         .field("maxRadius", &SwarmGroup::maxRadius)
-                                                                         .field("elemPrefabOverride",
-                                                                                &SwarmGroup::elemPrefabOverride)
-                                                                         .operation("KillAll", &SwarmGroup::KillAll);
-                                                                   }};
+const engine::Reflect<SwarmGroup, CoreBehaviour> reflectSwarmGroup{
+    "SwarmGroup", [](auto& r) {
+      r.field("initCount", &SwarmGroup::initCount, engine::FieldRule::NonNegative)
+          .field("maxRadius", &SwarmGroup::maxRadius, engine::FieldRule::NonNegative)
+          .field("elemPrefabOverride", &SwarmGroup::elemPrefabOverride)
+          .operation("KillAll", &SwarmGroup::KillAll);
+    }};
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/swarm/swarm_spawner.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -20,7 +23,11 @@ void SwarmSpawner::Setup(SwarmManager* manager) {
   if (!shape) return;
   std::vector<SwarmGroup*> groups;
   shape->getComponentsInChildren(groups);
-  for (const SwarmGroup* group : groups) elemToSpawn += group->initCount;
+  // Summed wide and held far above any budget, so that a shape of oversized groups never
+  // spawns and the budget test (count + elemToSpawn) cannot overflow.
+  std::int64_t total = 0;
+  for (const SwarmGroup* group : groups) total += group->initCount;
+  elemToSpawn = static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max() / 2));
 }
 
 void SwarmSpawner::update() {
@@ -58,7 +65,7 @@ const engine::Reflect<SwarmSpawner, CoreBehaviour> reflectSwarmSpawner{
           .field("moveToTarget", &SwarmSpawner::moveToTarget)
           .field("hitTarget", &SwarmSpawner::hitTarget)
           .field("spawnPos", &SwarmSpawner::spawnPos)
-          .field("spawnDelay", &SwarmSpawner::spawnDelay)
+          .field("spawnDelay", &SwarmSpawner::spawnDelay, engine::FieldRule::NonNegative)
           .field("spawnMaxCount", &SwarmSpawner::spawnMaxCount);
     }};
 }  // namespace

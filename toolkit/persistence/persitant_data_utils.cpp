@@ -38,7 +38,7 @@ std::optional<std::string> PersitantDataUtils::ReadExisting(const std::string& p
 void PersitantDataUtils::ReadRecordText(const std::string& text, const std::string& path, const engine::TypeInfo& type,
                                         void* instance) {
   // An empty or blank file is not JSON and fails here like any other damaged file.
-  const engine::Json json = engine::Json::parse(text);
+  const engine::Json json = engine::parseJson(text, path);
   engine::LoadContext ctx(nullptr, path);
   engine::readRecord(type, instance, json, ctx);
 }
