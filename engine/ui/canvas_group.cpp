@@ -9,8 +9,12 @@ namespace {
 
 template <typename Fn>
 void forEachGroupAbove(const GameObject& object, Fn&& fn) {
-  for (const GameObject* o = &object; o; o = o->parentObject())
-    if (const RectTransform* rect = rectTransformOf(*o); rect && rect->canvasGroup()) fn(*rect->canvasGroup());
+  for (const GameObject* o = &object; o; o = o->parentObject()) {
+    const RectTransform* rect = rectTransformOf(*o);
+    if (!rect || !rect->canvasGroup()) continue;
+    fn(*rect->canvasGroup());
+    if (rect->canvasGroup()->ignoreParentGroups) return;
+  }
 }
 
 }  // namespace
@@ -40,7 +44,9 @@ namespace {
 const Reflect<CanvasGroup, Component> reflectCanvasGroup{"CanvasGroup", [](auto& r) {
                                                            r.field("alpha", &CanvasGroup::alpha)
                                                                .field("interactable", &CanvasGroup::interactable)
-                                                               .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+                                                               .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+                                                               .field("ignoreParentGroups",
+                                                                      &CanvasGroup::ignoreParentGroups);
                                                          }};
 }  // namespace
 

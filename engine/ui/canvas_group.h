@@ -4,7 +4,8 @@
 // selectable below it non-interactable; a group that does not block raycasts lets
 // touches pass through every graphic below it. An alpha of 0 hides but still catches
 // touches. Groups act while active and enabled, on objects with a RectTransform. Animator
-// alpha tweens drive the alpha.
+// alpha tweens drive the alpha. A group that ignores parent groups takes neither the alpha
+// nor the interactable switch of the groups above it.
 
 #include "engine/core/component.h"
 #include "engine/render/tween_target.h"
@@ -18,6 +19,7 @@ class CanvasGroup : public Component, public TweenTarget {
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
 
   void onEnable() override;
   void onDisable() override;

@@ -44,7 +44,7 @@ CoreController* AnalyticsController::Core() const { return app ? app->coreGame.g
 
 std::string AnalyticsController::GetLevelTrackingIndex() {
   const CoreController* core = Core();
-  return std::to_string((core ? core->CurrentLevelIdx() : 0) + 1);
+  return std::to_string(AppController::LevelNumber(core ? core->CurrentLevelIdx() : 0));
 }
 
 std::string AnalyticsController::LevelName() { return "level_" + GetLevelTrackingIndex(); }

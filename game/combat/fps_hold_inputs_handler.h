@@ -1,7 +1,8 @@
 #pragma once
 // Turns a hold-and-drag into a target orientation (Euler degrees) for the player: a drag of
-// one screen height turns it by `sensibility` degrees. Reads the orientation of its own
-// object, which the player template keeps turning with the player.
+// one screen height turns it by `sensibility` degrees, the pitch held within MaxPitch of
+// level. Reads the orientation of its own object, which the player template keeps turning
+// with the player.
 
 #include <glm/vec3.hpp>
 
@@ -10,6 +11,9 @@
 
 class FPSHoldInputsHandler : public engine::Component, public IInputsListener {
  public:
+  // Degrees up or down from level a drag may pitch the view, short of straight up or down.
+  static constexpr float MaxPitch = 80.0f;
+
   float sensibility = 30;
 
   bool IsDown() const { return isDown_; }

@@ -29,6 +29,8 @@ bool InputController::TouchHold() {
 
 bool InputController::TouchUp() { return firstTouchPhase() == engine::TouchPhase::Ended; }
 
+bool InputController::TouchCancel() { return firstTouchPhase() == engine::TouchPhase::Canceled; }
+
 void InputController::update() {
   CoreController* owner = core.get();
   if (!owner) return;
@@ -45,6 +47,10 @@ void InputController::update() {
   } else if (TouchUp()) {
     downValid = false;
     if (IInputsListener* listener = owner->GetCurrentInputsListener()) listener->InputUp();
+  } else if (TouchCancel()) {
+    // The platform took the touch away (focus lost, a call): no lift will follow.
+    downValid = false;
+    if (IInputsListener* listener = owner->GetCurrentInputsListener()) listener->InputCancel();
   }
 }
 

@@ -11,5 +11,6 @@ class IInputsListener {
   // The held touch moved or stayed still this frame.
   virtual void InputMove(glm::vec3 screenPosition) = 0;
   virtual void InputUp() = 0;
+  // The platform cancelled the touch; no InputUp follows it.
   virtual void InputCancel() = 0;
 };

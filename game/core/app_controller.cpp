@@ -1,5 +1,7 @@
 #include "game/core/app_controller.h"
 
+#include <limits>
+
 #include "engine/app/application.h"
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
@@ -7,6 +9,7 @@
 #include "game/core/core_controller.h"
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
+#include "game/saved_data/app_settings.h"
 #include "game/saved_data/saved_data_controller.h"
 
 namespace {
@@ -71,6 +74,11 @@ std::int64_t AppController::GetPlayerLevel() {
   return savedDataController ? inventory(*savedDataController).GetCount(SavedDataTUType::LEVEL_IDX) : 0;
 }
 
+std::int64_t AppController::LevelNumber(std::int64_t levelIdx, std::int64_t ahead) {
+  constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+  return levelIdx > max - ahead ? max : levelIdx + ahead;
+}
+
 std::int64_t AppController::GetBestScore() {
   return savedDataController ? inventory(*savedDataController).GetCount(SavedDataTUType::BEST_SCORE_DEFAULT) : 0;
 }
@@ -86,9 +94,18 @@ void AppController::Save() {
 void AppController::ResetData() {
   engine::Application::preferences().deleteAll();
   if (savedDataController) savedDataController->ResetData();
+  ApplySettings();
   onCurrenciesChanged.invoke();
   onLevelChanged.invoke();
   Quit();
+}
+
+// The reset wrote the switches back on; the mixer and the haptics still hold the old ones.
+void AppController::ApplySettings() {
+  auto settings = AppSettings::Instance();
+  if (!settings) return;
+  settings->AudioEnabled(settings->AudioEnabled());
+  settings->VibrationsEnabled(settings->VibrationsEnabled());
 }
 
 void AppController::DebugNextLevel() {
@@ -138,21 +155,22 @@ void AppController::WinCurrencies(std::int32_t count) {
 }
 
 namespace {
-const engine::Reflect<AppController, engine::Component> reflectAppController{"AppController", [](auto& r) {
-  r.field("coreGame", &AppController::coreGame)
-      .field("savedDataController", &AppController::savedDataController)
-      .field("metaDef", &AppController::metaDef)
-      .field("onGameExited", &AppController::onGameExited)
-      .field("onCurrenciesChanged", &AppController::onCurrenciesChanged)
-      .field("onLevelChanged", &AppController::onLevelChanged)
-      .field("onLevelCleared", &AppController::onLevelCleared)
-      .field("onBestScoreChanged", &AppController::onBestScoreChanged)
-      .operation("Quit", &AppController::Quit)
-      .operation("Restart", &AppController::Restart)
-      .operation("Go", &AppController::Go)
-      .operation("ResetData", &AppController::ResetData)
-      .operation("DebugNextLevel", &AppController::DebugNextLevel)
-      .operation("DebugRich", &AppController::DebugRich)
-      .operation("DebugPoor", &AppController::DebugPoor);
-}};
+const engine::Reflect<AppController, engine::Component> reflectAppController{
+    "AppController", [](auto& r) {
+      r.field("coreGame", &AppController::coreGame)
+          .field("savedDataController", &AppController::savedDataController)
+          .field("metaDef", &AppController::metaDef)
+          .field("onGameExited", &AppController::onGameExited)
+          .field("onCurrenciesChanged", &AppController::onCurrenciesChanged)
+          .field("onLevelChanged", &AppController::onLevelChanged)
+          .field("onLevelCleared", &AppController::onLevelCleared)
+          .field("onBestScoreChanged", &AppController::onBestScoreChanged)
+          .operation("Quit", &AppController::Quit)
+          .operation("Restart", &AppController::Restart)
+          .operation("Go", &AppController::Go)
+          .operation("ResetData", &AppController::ResetData)
+          .operation("DebugNextLevel", &AppController::DebugNextLevel)
+          .operation("DebugRich", &AppController::DebugRich)
+          .operation("DebugPoor", &AppController::DebugPoor);
+    }};
 }  // namespace

@@ -31,9 +31,13 @@ class AppController : public engine::Component {
   void Restart();
   void Go();
   std::int64_t GetPlayerLevel();
+  // The one-based number shown for a level index, `ahead` levels on (1: that level, 2: the
+  // next one); it stops at the largest 64-bit value rather than wrapping.
+  static std::int64_t LevelNumber(std::int64_t levelIdx, std::int64_t ahead = 1);
   std::int64_t GetBestScore();
   std::int64_t GetCurrencies();
-  // Clears every stored preference and the saved data, then quits to the menu.
+  // Clears every stored preference and the saved data, applies the settings switches as
+  // reset, then quits to the menu.
   void ResetData();
   void DebugNextLevel();
   void DebugRich();
@@ -51,6 +55,7 @@ class AppController : public engine::Component {
   void OnWinCurrency(std::int32_t count, engine::Transform* fromObj);
   void WinCurrencies(std::int32_t count);
   void RegisterBestScore();
+  void ApplySettings();
   void Save();
 
   engine::Subscription startedSub_ = 0, overSub_ = 0, wonSub_ = 0, currencySub_ = 0;

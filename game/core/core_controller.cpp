@@ -166,6 +166,9 @@ void CoreController::GameUpdate() {
 }
 
 void CoreController::EndSection() {
+  // Only a section being played can end: from the menu's warm-up this would start play
+  // behind the menu, and on the victory screen it would win the level a second time.
+  if (GameStateMachine.CurrentState() != &GS_STARTED) return;
   GameStateMachine.SetState(&GS_SECTION_ENDING);
   onSectionCompleted.invoke();
 }
@@ -186,7 +189,12 @@ void CoreController::EnterSectionTransition() {
   if (Player* player = currentPlayer_.get(); player && currentArena_)
     player->LookAtTarget(&currentArena_->transform(), true);
   swarmManager->Clear();
-  if (Section* finished = currentSection_.get()) scene()->destroy(&finished->gameObject());
+  if (Section* finished = currentSection_.get()) {
+    // Effects spawned under the section (a spawner's explosion) outlive it: they go back to
+    // their pools instead of being destroyed with it.
+    PoolsManager::ReleaseAllPooledChildren(&finished->transform());
+    scene()->destroy(&finished->gameObject());
+  }
   CreateCurrentSection();
 }
 
@@ -195,7 +203,10 @@ void CoreController::UpdateSectionTransition() {
     GameStateMachine.SetState(&GS_STARTED);
 }
 
-void CoreController::Win() { GameStateMachine.SetState(&GS_WON); }
+void CoreController::Win() {
+  GameStateMachine.SetState(&GS_WON);
+  ReleaseHeldInput();
+}
 
 void CoreController::EnterWon() {
   engine::logInfo("VICTORY");
@@ -204,6 +215,12 @@ void CoreController::EnterWon() {
 
 void CoreController::GameOver() {
   GameStateMachine.SetState(&GS_GAME_OVER);
+  ReleaseHeldInput();
+}
+
+// The end states name no touch receiver, so the lift of a finger held now would never
+// arrive: the weapons would keep firing behind the end screen.
+void CoreController::ReleaseHeldInput() {
   if (FPSHoldInputsHandler* inputs = PlayerInputs()) inputs->SetIsDown(false);
 }
 

@@ -76,7 +76,7 @@ class CoreController : public CoreBehaviour {
   void Warmup(std::int64_t levelIdx);
   // Starts or resumes play, in any state.
   void Go();
-  // Ends the current section as cleared.
+  // Ends the section being played as cleared; ignored outside GS_STARTED.
   void EndSection();
   void GenerateLevel();
   bool CanRevive() const { return !ReviveDone; }
@@ -108,6 +108,7 @@ class CoreController : public CoreBehaviour {
   void EnterWon();
   void GameOver();
   void EnterGameOver();
+  void ReleaseHeldInput();
   FPSHoldInputsHandler* PlayerInputs() const;
 
   engine::Ref<Section> currentSection_;

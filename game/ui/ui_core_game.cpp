@@ -20,8 +20,9 @@ void UICoreGame::OnSetup() {
 
 void UICoreGame::Show() {
   UIMenu::Show();
-  if (appController && level) level->SetTargetValue(appController->GetPlayerLevel() + 1);
-  if (score) score->Init(0);
+  if (appController && level) level->Init(AppController::LevelNumber(appController->GetPlayerLevel()));
+  CoreController* core = appController ? appController->coreGame.get() : nullptr;
+  if (score) score->Init(core && core->scoreController ? core->scoreController->Score() : 0);
   if (sectionsProgression) sectionsProgression->InitSections();
   if (sectionCleared) sectionCleared->setActive(false);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The in-game screen: the level number, the run's score counting up with every kill, the
-// section-cleared flash and the level progress bar. Every show (game start, revive)
-// restarts the score display from 0 and rebuilds the bar at the current section.
+// section-cleared flash and the level progress bar. Every show (game start, revive) shows
+// the level and the game's score at once, without counting, and rebuilds the bar at the
+// current section.
 
 #include <cstdint>
 

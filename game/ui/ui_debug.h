@@ -5,6 +5,7 @@
 //
 // When `ui` is left unset (the panel instanced as a template, which cannot reference the
 // UI around it), the nearest canvas group above the panel is the UI that ToggleUI hides.
+// The panel's own canvas group ignores it, so the panel and its switch stay in sight.
 
 #include <functional>
 #include <string>

@@ -16,7 +16,7 @@ void UIGameOver::Show() {
     scoreCounter->Init(0);
     if (core && core->scoreController) scoreCounter->SetTargetValue(core->scoreController->Score());
   }
-  if (levelCounter && app) levelCounter->Init(app->GetPlayerLevel() + 1);
+  if (levelCounter && app) levelCounter->Init(AppController::LevelNumber(app->GetPlayerLevel()));
   duration = core && core->def ? core->def->maxReviveDuration : 0.0f;
   showTime = engine::Time::unscaledTime();
   auto pellix = VORN::MetaPellix::Instance();

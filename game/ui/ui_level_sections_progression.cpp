@@ -21,7 +21,7 @@ void UILevelSectionsProgression::InitSections() {
   if (!app) return;
   const std::int64_t level = app->GetPlayerLevel();
   if (startSection) {
-    startSection->SetLevel(level + 1);
+    startSection->SetLevel(AppController::LevelNumber(level));
     startSection->Refresh(false, true);
   }
   sections.clear();
@@ -39,7 +39,7 @@ void UILevelSectionsProgression::InitSections() {
   for (std::size_t i = 0; i < count; ++i) {
     UISection* box = engine::instantiate(*sectionPrefab, sectionsCont.get());
     box->gameObject().setActive(true);
-    if (i + 1 == count) box->SetLevel(level + 2);
+    if (i + 1 == count) box->SetLevel(AppController::LevelNumber(level, 2));
     sections.emplace_back(box);
   }
   RefreshSections(false);

@@ -23,7 +23,7 @@ void UIMainMenu::Show() {
       version->SetText(data->GetVersionLongName());
   if (appController) {
     if (bestScore) bestScore->Init(appController->GetBestScore());
-    if (level) level->Init(appController->GetPlayerLevel() + 1);
+    if (level) level->Init(AppController::LevelNumber(appController->GetPlayerLevel()));
   }
   if (auto pellix = VORN::MetaPellix::Instance()) pellix->ShowBanner();
 }

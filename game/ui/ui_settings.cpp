@@ -5,6 +5,16 @@
 #include "services/facade/meta_pellix.h"
 #include "toolkit/app_utils/version_data.h"
 #include "toolkit/app_utils/version_utils.h"
+#include "toolkit/ui/ui_toggle_off_graphic.h"
+
+namespace {
+// Sets a switch without calling back into the settings, and shows the knob of that state:
+// the off picture follows value changes only.
+void showSwitch(engine::Toggle& toggle, bool on) {
+  toggle.setIsOnWithoutNotify(on);
+  if (auto* off = toggle.getComponent<VORN::OndraToolkit::UIToggleOffGraphic>()) off->Refresh();
+}
+}  // namespace
 
 void UISettings::ToggleVibrate(bool on) {
   if (auto settings = AppSettings::Instance()) settings->VibrationsEnabled(on);
@@ -20,12 +30,12 @@ void UISettings::ShowGdpr() {
 
 void UISettings::InitVibrate() {
   auto settings = AppSettings::Instance();
-  if (vibrationToggle && settings) vibrationToggle->setIsOnWithoutNotify(settings->VibrationsEnabled());
+  if (vibrationToggle && settings) showSwitch(*vibrationToggle, settings->VibrationsEnabled());
 }
 
 void UISettings::InitAudio() {
   auto settings = AppSettings::Instance();
-  if (audioToggle && settings) audioToggle->setIsOnWithoutNotify(settings->AudioEnabled());
+  if (audioToggle && settings) showSwitch(*audioToggle, settings->AudioEnabled());
 }
 
 void UISettings::Show() {

@@ -18,10 +18,10 @@ class UIToggleOffGraphic : public engine::Component {
 
   void awake() override;
   void onDestroy() override;
-
- private:
+  // For a toggle set without notifying, which raises no value change.
   void Refresh();
 
+ private:
   engine::Subscription subscription_ = 0;
 };
 

@@ -31,6 +31,8 @@ TEST_F(FPSHoldInputsHandlerTest, DragTurnsBySensibilityPerScreenHeight) {
       {"640 px left: yaw -10, not wrapped", {-540, 500, 0}, {0, 10, 0}},
       {"320 px up lowers the pitch", {100, 820, 0}, {-5, 20, 0}},
       {"staying put keeps the start", {100, 500, 0}, {0, 20, 0}},
+      {"a long drag up stops short of straight down", {100, 500 + 8 * 1920, 0}, {-80, 20, 0}},
+      {"a long drag down stops short of straight up", {100, 500 - 8 * 1920, 0}, {80, 20, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

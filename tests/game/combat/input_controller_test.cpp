@@ -1,6 +1,8 @@
 // Touch 0 through the input controller to the state's listener and on to the player.
 #include "game/combat/input_controller.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/math/conventions.h"
 #include "engine/ui/button.h"
@@ -106,6 +108,20 @@ TEST_F(InputControllerTest, TheUIOnlyBlocksTheStartOfATouch) {
   touchUp({540, 960});
   step();
   EXPECT_FALSE(handler->IsDown());
+}
+
+TEST_F(InputControllerTest, ACancelledTouchEndsLikeALiftedOne) {
+  core->Go();
+  bool cancel = false;
+  scene->frameStarted.subscribe([&] {
+    if (std::exchange(cancel, false)) scene->input().touchCancel(0);
+  });
+  touchDown({200, 900});
+  step();
+  ASSERT_TRUE(handler->IsDown());
+  cancel = true;  // the window lost focus with the finger down
+  step();
+  EXPECT_FALSE(handler->IsDown()) << "the weapons stop firing";
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ TEST_F(CoreLoopTest, WarmupBuildsTheLevelFacingAwayFromThePlayerAndReplacesTheLa
   EXPECT_EQ(core->GetCurrentInputsListener(), nullptr) << "nobody receives touches in warm-up";
 
   score->IncScore(5, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
+  core->currenciesController.WinCurrency(4, nullptr);
+  core->currenciesController.MultiplyCurrencies(nullptr);
   int scoreEvents = 0;
   score->onScore.subscribe([&](int, engine::Transform*, ScoreController::ScoreType) { ++scoreEvents; });
   core->Warmup(0);
@@ -109,6 +111,8 @@ TEST_F(CoreLoopTest, WarmupBuildsTheLevelFacingAwayFromThePlayerAndReplacesTheLa
   EXPECT_EQ(swarm->ElemCount(), 1);
   EXPECT_EQ(score->Score(), 0);
   EXPECT_EQ(scoreEvents, 0);
+  EXPECT_EQ(core->currenciesController.CurrenciesWon(), 0) << "the level's coins start again";
+  EXPECT_FALSE(core->currenciesController.CurrenciesMultiplied());
   EXPECT_NE(core->CurrentPlayer(), nullptr);
 }
 
@@ -411,6 +415,121 @@ TEST_F(CoreLoopTest, WarmupHandsPooledObjectsUnderTheLevelBackBeforeDestroyingTh
   }
   EXPECT_EQ(manager->pools.at(spark->gameObject().instanceId()).freeObjects.size(), 2u);
   EXPECT_EQ(dynamicCont->childCount(), 3) << "arena, player and section of the new level only";
+}
+
+TEST_F(CoreLoopTest, OnlyTheSectionBeingPlayedCanBeEndedFromOutside) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> sections;
+    bool onPlayer;  // in the centre arena, where the swarm reaches the player
+    bool go;
+    const GameStateType* reached;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"playing", {"group"}, false, true, &core->GS_STARTED, true},
+      {"warm-up behind the menu", {"group"}, false, false, &core->GS_WARMUP, false},
+      {"section ending", {"empty", "empty2"}, false, true, &core->GS_SECTION_ENDING, false},
+      {"section transition", {"empty", "empty2"}, false, true, &core->GS_SECTION_TRANSTION, false},
+      {"won", {"empty"}, false, true, &core->GS_WON, false},
+      {"game over", {"onplayer"}, true, true, &core->GS_GAME_OVER, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forceLevel(c.sections);
+    if (c.onPlayer) core->debugForcedArena = library.loadAs<Arena>("arenas/centre.json");
+    core->Warmup(0);
+    if (c.go) core->Go();
+    ASSERT_TRUE(stepUntil([&] { return inState(*c.reached); }));
+    takeEvents();
+    core->EndSection();
+    if (c.ends) {
+      EXPECT_TRUE(inState(core->GS_SECTION_ENDING));
+      EXPECT_EQ(eventNames(), (Names{"onSectionCompleted"}));
+      continue;
+    }
+    EXPECT_TRUE(inState(*c.reached));
+    EXPECT_TRUE(takeEvents().empty());
+    if (c.reached == &core->GS_SECTION_ENDING || c.reached == &core->GS_SECTION_TRANSTION) continue;
+    step(180);
+    EXPECT_TRUE(inState(*c.reached)) << "no play starts and no second win";
+    EXPECT_TRUE(takeEvents().empty());
+  }
+}
+
+TEST_F(CoreLoopTest, AFingerHeldWhenTheLevelEndsIsLifted) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> sections;
+    bool onPlayer;
+    const GameStateType* end;
+  };
+  const Case cases[] = {{"won", {"empty"}, false, &core->GS_WON},
+                        {"game over", {"onplayer"}, true, &core->GS_GAME_OVER}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forceLevel(c.sections);
+    if (c.onPlayer) core->debugForcedArena = library.loadAs<Arena>("arenas/centre.json");
+    core->Warmup(0);
+    core->Go();
+    FPSHoldInputsHandler* inputs = core->CurrentPlayer()->inputsHandler.get();
+    inputs->InputDown({10, 10, 0});
+    ASSERT_TRUE(stepUntil([&] { return inState(*c.end); }, 300));
+    EXPECT_FALSE(inputs->IsDown()) << "the weapons stop firing behind the end screen";
+  }
+}
+
+TEST_F(CoreLoopTest, PooledEffectsUnderAFinishedSectionGoBackToTheirPool) {
+  engine::GameObject* pools = create("Pools");
+  auto* manager = pools->addComponent<PoolsManager>();
+  manager->poolsContainer = &create("Free", &pools->transform())->transform();
+  PooledObject* spark = library.loadAs<PooledObject>("spark.json");
+  forceLevel({"empty", "empty2"});
+  core->Warmup(0);
+  core->Go();
+  step();
+  const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+  engine::Transform& finished = core->CurrentSection()->transform();
+  const engine::Ref<PooledObject> effect = manager->GetObjectFromPrefab(
+      *spark, &create("Explosion", &finished)->transform(), glm::vec3(0.0f), identity, true);
+  ASSERT_TRUE(stepUntil([&] { return core->CurrentSectionIndex() == 1; }));
+  step(2);
+  ASSERT_TRUE(effect) << "released, not destroyed with the section";
+  EXPECT_FALSE(effect->Used());
+  EXPECT_EQ(effect->transform().parent(), manager->poolsContainer.get());
+  EXPECT_EQ(manager->pools.at(spark->gameObject().instanceId()).freeObjects.size(), 1u);
+  EXPECT_EQ(logs.countContaining("destroyed whereas not ready"), 0);
+}
+
+TEST_F(CoreLoopTest, ASectionIgnoresItsInactiveContent) {
+  dir.write("sections/inactive.json", R"({"template": {"name": "Inactive", "components": [{"type": "Section"}],
+    "children": [
+      {"name": "Spawner", "active": false, "components": [{"type": "HitTarget", "id": "hit"},
+        {"type": "MoveToTarget", "id": "mover"},
+        {"type": "SwarmSpawner", "moveToTarget": "#mover", "hitTarget": "#hit", "spawnMaxCount": 0}]},
+      {"name": "Group", "active": false, "position": [0, 5, 5],
+       "components": [{"type": "SwarmGroup", "initCount": 2, "maxRadius": 0.5}]}]}})");
+  forceLevel({"inactive", "empty"});
+  core->Warmup(0);
+  EXPECT_TRUE(core->CurrentSection()->allSpawner.empty());
+  EXPECT_EQ(swarm->ElemCount(), 0);
+  core->Go();
+  step();
+  EXPECT_TRUE(inState(core->GS_SECTION_ENDING)) << "nothing active holds the section open";
+}
+
+TEST_F(CoreLoopTest, ASpawnerKilledBeforePlayIsNeitherTargetedNorStarted) {
+  forceLevel({"spawner"});
+  core->Warmup(0);
+  const engine::Ref<SwarmSpawner> spawner = core->CurrentSection()->allSpawner.at(0);
+  spawner->moveToTarget->SetTarget(nullptr);
+  spawner->hitTarget->KillNow();
+  EXPECT_TRUE(core->CurrentSection()->allSpawner.empty());
+  core->Go();
+  ASSERT_TRUE(spawner);
+  EXPECT_FALSE(spawner->Started());
+  EXPECT_FALSE(spawner->moveToTarget->Started());
+  EXPECT_EQ(spawner->moveToTarget->Target(), nullptr);
 }
 
 }  // namespace

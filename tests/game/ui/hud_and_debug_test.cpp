@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/core/core_def.h"
@@ -88,6 +89,37 @@ TEST_F(UIScreensTest, DebugPanelOpensWithThePasswordAndPlaysOneSectionTemplateAs
   tap("Debug/Panel/Content/Levels");
   tap(ui("Debug/Panel/Content/LevelsMenu/List").transform().children()[0]->gameObject());
   EXPECT_EQ(core->CurrentLevelPrefabs().size(), static_cast<std::size_t>(core->def->levels.front().sectionCount));
+}
+
+TEST_F(UIScreensTest, HideUIFadesTheGameUIButNotTheDebugPanel) {
+  load();
+  step(2);
+  auto* toggle = ui("Debug").getComponent<VORN::OndraToolkit::UI::UIDebugToggle>();
+  toggle->passwordLocked = false;
+  toggle->SetEnabled(true);
+  step();
+  const engine::GameObject& knob = ui("Debug/Panel/Content/HideUI/On");
+  const engine::CanvasGroup* whole = root->getComponent<engine::CanvasGroup>();
+  tap("Debug/Panel/Content/HideUI");
+  EXPECT_EQ(whole->alpha, 0.0f);
+  EXPECT_EQ(engine::inheritedAlpha(ui("Screens/MainMenu/Play")), 0.0f) << "the game UI is hidden";
+  EXPECT_EQ(engine::inheritedAlpha(knob), 1.0f) << "the switch stays in sight to bring it back";
+  EXPECT_EQ(engine::inheritedAlpha(ui("Debug/Panel/Content/ResetData")), 1.0f);
+  tap("Debug/Panel/Content/HideUI");
+  EXPECT_EQ(whole->alpha, 1.0f);
+}
+
+TEST_F(UIScreensTest, DebugEndOfSectionActsOnlyDuringPlay) {
+  load();
+  step(2);
+  auto* toggle = ui("Debug").getComponent<VORN::OndraToolkit::UI::UIDebugToggle>();
+  toggle->passwordLocked = false;
+  toggle->SetEnabled(true);
+  step();
+  tap("Debug/Panel/Content/WinSection");
+  stepFor(2);
+  EXPECT_TRUE(inState(core->GS_WARMUP)) << "no play behind the menu";
+  EXPECT_TRUE(open(mainMenu));
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 // time, retry and continue through the interstitial request, and the victory screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/app/application.h"
 #include "engine/core/time.h"
 #include "engine/sdk/ads_stand_in.h"
+#include "engine/ui/image.h"
+#include "engine/ui/toggle.h"
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
 #include "game/saved_data/app_settings.h"
@@ -70,6 +76,28 @@ TEST_F(UIScreensTest, SettingsSwitchesAreSavedAndShownAgainOnTheNextOpening) {
   EXPECT_FALSE(settings->vibrationToggle->isOn) << "reopening shows the saved value";
 }
 
+TEST_F(UIScreensTest, SwitchesSavedOffShowTheirOffKnobAfterARestart) {
+  engine::ApplicationConfig config;
+  config.dataDir = data.path();
+  engine::Application::configure(config);
+  {
+    SavedDataController earlier;  // a previous run switched both off
+    earlier.SavedData().audioEnabled = false;
+    earlier.SavedData().vibrationEnabled = false;
+    earlier.SaveData();
+  }
+  load();
+  step(2);
+  tap("Screens/MainMenu/SettingsButton");
+  for (const char* name : {"Sound", "Vibrations"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string("Screens/MainMenu/Settings/Panel/") + name + "/Switch";
+    EXPECT_FALSE(ui(path).getComponent<engine::Toggle>()->isOn);
+    EXPECT_FALSE(ui(path + "/On").getComponent<engine::Image>()->enabled());
+    EXPECT_TRUE(ui(path + "/Off").activeSelf()) << "the off knob shows";
+  }
+}
+
 TEST_F(UIScreensTest, StartOpensTheInGameScreenWithOneBoxPerSection) {
   load();
   launchAndStart();
@@ -113,7 +141,37 @@ TEST_F(UIScreensTest, ProgressBarFollowsAThreeSectionLevelAndIsRebuiltAfterARevi
   EXPECT_FALSE(gameOver->gameObject().activeSelf());
   ASSERT_EQ(bar.sections.size(), 3u);
   EXPECT_EQ(boxes(bar), (Boxes{{false, true}, {true, false}, {false, false}}));
-  EXPECT_EQ(coreGame->score->currentValue(), 0) << "the score display restarts until the next kill";
+  EXPECT_GE(core->scoreController->Score(), 7);
+  EXPECT_EQ(coreGame->score->currentValue(), core->scoreController->Score()) << "the game's score, at once";
+}
+
+TEST_F(UIScreensTest, TheInGameScreenShowsTheLevelAtOnce) {
+  load();
+  launchAndStart();
+  EXPECT_EQ(coreGame->level->currentValue(), 1) << "no level 0 at the first start";
+  app->DebugNextLevel();
+  step();
+  tap("Screens/MainMenu/Play");
+  ASSERT_TRUE(open(coreGame));
+  EXPECT_EQ(coreGame->level->currentValue(), 2) << "not counting up from the level played before";
+}
+
+TEST_F(UIScreensTest, TheLevelNumberStopsAtTheLargestLevelIndex) {
+  const std::string largest = std::to_string(std::numeric_limits<std::int64_t>::max());
+  load();
+  step(2);
+  app->savedDataController->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX,
+                                                           std::numeric_limits<std::int64_t>::max());
+  app->Quit();
+  step();
+  EXPECT_EQ(shown("Screens/MainMenu/Level"), "Level " + largest);
+  launchAndStart();
+  EXPECT_EQ(coreGame->level->currentValue(), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(shown("Screens/CoreGame/Progress/StartSection"), largest);
+  EXPECT_EQ(coreGame->sectionsProgression->sections.back()->levelTxt->text(), largest) << "the next level too";
+  loseLevel();
+  ASSERT_TRUE(open(gameOver));
+  EXPECT_EQ(gameOver->levelCounter->currentValue(), std::numeric_limits<std::int64_t>::max());
 }
 
 struct OfferCase {
