@@ -2,25 +2,17 @@
 
 #include "app/session.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/app/application.h"
 #include "engine/app/file_io.h"
-#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/platform/imgui_layer.h"
-#include "engine/platform/window.h"
-#include "engine/render/gl/scene_renderer.h"
-#include "engine/render/gl/ui_renderer.h"
+#include "engine/platform/platform.h"
+#include "game/core/score_controller.h"
 #include "game/swarm/swarm_manager.h"
 
 namespace {
@@ -33,7 +25,7 @@ constexpr double kDefaultHeadlessSeconds = 60.0;
 // what the game shows.
 class ScriptLink {
  public:
-  ScriptLink(Session& s, bool windowed) : s_(s), windowed_(windowed) {
+  ScriptLink(Session& s, engine::Platform& platform) : s_(s), platform_(platform) {
     s.script.setCommandHandler([this](const engine::ScriptedEvent& e) { command(e); });
   }
   ~ScriptLink() {
@@ -53,11 +45,11 @@ class ScriptLink {
 
   // Screenshots the script asked for in this frame, written once it is drawn. False when
   // one could not be written (the reason is printed).
-  bool writeScreenshots(const engine::Window& w) {
+  bool writeScreenshots() {
     bool ok = true;
     std::string error;
     for (const auto& file : screenshots_) {
-      if (w.writeScreenshot(file, error)) continue;
+      if (platform_.writeScreenshot(file, error)) continue;
       std::cerr << "swarm-arena: " << error << "\n";
       ok = false;
     }
@@ -69,7 +61,7 @@ class ScriptLink {
   void command(const engine::ScriptedEvent& e) {
     switch (e.kind) {
       case engine::ScriptedEvent::Kind::Screenshot:
-        if (windowed_) {
+        if (platform_.draws()) {
           screenshots_.push_back(e.file);
         } else if (!toldHeadless_) {
           toldHeadless_ = true;
@@ -104,7 +96,7 @@ class ScriptLink {
   }
 
   Session& s_;
-  bool windowed_;
+  engine::Platform& platform_;
   std::size_t seen_ = 0;
   std::vector<std::filesystem::path> screenshots_;
   bool toldHeadless_ = false;
@@ -142,101 +134,111 @@ bool writeReport(const Options& o, const RunReport& r) {
   return false;
 }
 
-void runHeadless(const Options& o, Session& s) {
-  Options bounded = o;
-  if (!o.frames && !o.seconds) bounded.seconds = kDefaultHeadlessSeconds;
-  ScriptLink link(s, false);
-  while (!shouldStop(bounded, s.scene)) {
-    stepHeadless(s);
-    link.frameEnded();
-  }
-}
+// What the platform drives: the session opened once the platform is ready, one scene step
+// per frame with the script's commands and screenshots, and the summary and report at the
+// end.
+class GameLoop : public engine::FrameLoop {
+ public:
+  GameLoop(const Options& options, engine::Platform& platform) : options_(options), platform_(platform) {}
 
-// Returns false when the window could not be opened (the caller runs headless instead).
-bool runWindowed(const Options& o, Session& s, int& exitCode) {
-  std::string error;
-  auto window = engine::Window::open({}, error);
-  if (!window) {
-    engine::logWarning("No window (" + error + "): running headless");
-    return false;
-  }
-  engine::Window& w = *window;
-  engine::gl::SceneRenderer renderer;
-  if (!renderer.init(error)) {
-    std::cerr << "swarm-arena: cannot set up drawing: " << error << "\n";
-    exitCode = 1;
+  bool start() override {
+    configureApplication(options_);
+    std::string error;
+    session_ = openSession(options_, error);
+    if (session_ && !platform_.attach(session_->scene, error)) session_.reset();
+    if (!session_) {
+      std::cerr << "swarm-arena: " << error << "\n";
+      exitCode_ = 1;
+      return false;
+    }
+    bounded_ = options_;
+    if (!platform_.draws() && !options_.frames && !options_.seconds) bounded_.seconds = kDefaultHeadlessSeconds;
+    // The manager lives as long as the scene: it is looked up once, not every drawn frame.
+    platform_.addCounter("swarm elements", [s = session_.get(), swarm = engine::Ref<SwarmManager>()]() mutable {
+      if (!swarm) swarm = s->scene.findObjectOfType<SwarmManager>();
+      return swarm ? static_cast<long>(swarm->ElemCount()) : 0L;
+    });
+    link_ = std::make_unique<ScriptLink>(*session_, platform_);
     return true;
   }
-  engine::gl::UiRenderer ui;
-  if (!ui.init(error)) {
-    std::cerr << "swarm-arena: cannot set up drawing: " << error << "\n";
-    exitCode = 1;
-    return true;
-  }
-  engine::ImguiLayer gui(w.handle(), w.context(), o.dev);
-  // The manager lives as long as the scene: it is looked up once, not every drawn frame.
-  gui.addCounter("swarm elements", [&s, swarm = engine::Ref<SwarmManager>()]() mutable {
-    if (!swarm) swarm = s.scene.findObjectOfType<SwarmManager>();
-    return swarm ? static_cast<long>(swarm->ElemCount()) : 0L;
-  });
-  engine::AudioDevice audio(s.scene);
-  w.setEventFilter([&](const SDL_Event& e) { return gui.handleEvent(e); });
-  const engine::Subscription pump = s.scene.frameStarted.subscribe([&] { w.pumpEvents(s.scene); });
-  const engine::Subscription draw = s.scene.render.subscribe([&] {
-    renderer.draw(s.scene, w.drawableWidth(), w.drawableHeight());
-    ui.draw(s.scene, w.drawableWidth(), w.drawableHeight());
-    gui.draw(s.scene, renderer.drawCalls() + ui.drawCalls());
-  });
-  ScriptLink link(s, true);
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  auto deadline = last;
-  while (!shouldStop(o, s.scene) && !w.quitRequested()) {
-    const auto frameStart = Clock::now();
-    const double real = std::chrono::duration<double>(frameStart - last).count();
-    last = frameStart;
-    s.scene.step(real, real);
-    if (!o.screenshot.empty() && s.scene.clock().frameCount == o.screenshotFrame) {
-      if (!w.writeScreenshot(o.screenshot, error)) {
+
+  bool frame(double realSeconds) override {
+    Session& s = *session_;
+    if (shouldStop(bounded_, s.scene) || platform_.quitRequested()) return false;
+    s.scene.step(realSeconds, realSeconds);
+    if (platform_.draws() && !options_.screenshot.empty() && s.scene.clock().frameCount == options_.screenshotFrame) {
+      std::string error;
+      if (!platform_.writeScreenshot(options_.screenshot, error)) {
         std::cerr << "swarm-arena: " << error << "\n";
-        exitCode = 1;
+        exitCode_ = 1;
       }
     }
-    if (!link.writeScreenshots(w)) exitCode = 1;
-    link.frameEnded();
-    w.swap();
-    // Honour the target frame rate even when vsync is off or unavailable.
-    const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
-    const auto budget = std::chrono::duration<double>(1.0 / fps);
-    // Sleeping to a deadline keeps oversleeps from adding up; a frame that ran long
-    // restarts the schedule rather than rushing the frames after it.
-    deadline += std::chrono::duration_cast<Clock::duration>(budget);
-    const auto now = Clock::now();
-    if (deadline < now - budget)
-      deadline = now;
-    else
-      std::this_thread::sleep_until(deadline);
+    if (!link_->writeScreenshots()) exitCode_ = 1;
+    link_->frameEnded();
+    return true;
   }
-  s.scene.frameStarted.unsubscribe(pump);
-  s.scene.render.unsubscribe(draw);
-  return true;
-}
+
+  void finish() override {
+    finished_ = true;
+    if (!session_) return;
+    link_.reset();
+    platform_.detach();
+    Session& s = *session_;
+    s.scene.quit();
+    printSummary(s);
+    if (!options_.report.empty() && !writeReport(options_, *s.report)) exitCode_ = 1;
+  }
+
+  // The game's state for a test watching the page: frames, game time, the live score and
+  // the run report's event counts and saved values.
+  std::string status() const {
+    nlohmann::ordered_json out;
+    if (!session_) return out.dump();
+    const Session& s = *session_;
+    out["frames"] = s.scene.clock().frameCount;
+    out["gameTime"] = s.scene.clock().time;
+    const ScoreController* score = s.scene.findObjectOfType<ScoreController>();
+    out["score"] = score ? score->Score() : 0;
+    nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+    for (const auto& e : s.report->events()) {
+      const std::string name = e["event"].get<std::string>();
+      counts[name] = s.report->count(name);
+    }
+    out["events"] = counts;
+    out["final"] = s.report->toJson()["final"];
+    return out.dump();
+  }
+
+  bool finished() const { return finished_; }
+  int exitCode() const { return exitCode_; }
+
+ private:
+  const Options options_;
+  engine::Platform& platform_;
+  Options bounded_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<ScriptLink> link_;
+  bool finished_ = false;
+  int exitCode_ = 0;
+};
 
 }  // namespace
 
 int runGame(const Options& options) {
-  configureApplication(options);
-  std::string error;
-  std::unique_ptr<Session> session = openSession(options, error);
-  if (!session) {
-    std::cerr << "swarm-arena: " << error << "\n";
-    return 1;
+  std::unique_ptr<engine::Platform> platform = engine::createPlatform(options.headless);
+  engine::Application::setServices(&platform->services());
+  auto loop = std::make_unique<GameLoop>(options, *platform);
+  platform->setStatus([game = loop.get()] { return game->status(); });
+  platform->run(*loop);
+  if (!loop->finished()) {
+    // The browser drives the loop from now on: both live as long as the page.
+    static_cast<void>(loop.release());
+    static_cast<void>(platform.release());
+    return 0;
   }
-  Session& s = *session;
-  int exitCode = 0;
-  if (options.headless || !runWindowed(options, s, exitCode)) runHeadless(options, s);
-  s.scene.quit();
-  printSummary(s);
-  if (!options.report.empty() && !writeReport(options, *s.report)) return 1;
+  const int exitCode = loop->exitCode();
+  loop.reset();
+  platform.reset();
+  engine::Application::setServices(nullptr);
   return exitCode;
 }

@@ -28,7 +28,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
-#include "engine/platform/window.h"
+#include "engine/desktop/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/frame_packing.h"
 #include "engine/render/gl/scene_renderer.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/android/controller_rumble.h"
+#include "engine/app/application.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,7 @@ const StandInObject& object(const AndroidObjectRef& ref) {
   return *o;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 template <typename Number>
 std::string list(const std::vector<Number>& values) {
@@ -67,7 +67,7 @@ AndroidObjectRef AndroidStandIn::currentActivity() {
 }
 
 AndroidObjectRef AndroidStandIn::getSystemService(const AndroidObjectRef& context, const std::string& name) {
-  record(object(context).name + ".getSystemService(" + quoted(name) + ")");
+  record(object(context).name + ".getSystemService(" + inQuotes(name) + ")");
   return name == "vibrator" ? makeObject("vibrator") : nullptr;
 }
 
@@ -77,7 +77,7 @@ AndroidObjectRef AndroidStandIn::getContentResolver(const AndroidObjectRef& cont
 }
 
 int AndroidStandIn::settingsSystemGetInt(const AndroidObjectRef& resolver, const std::string& name) {
-  record("Settings.System.getInt(" + object(resolver).name + ", " + quoted(name) + ")");
+  record("Settings.System.getInt(" + object(resolver).name + ", " + inQuotes(name) + ")");
   auto it = settings.systemSettings.find(name);
   if (it == settings.systemSettings.end())
     throw AndroidError("android.provider.Settings$SettingNotFoundException: " + name);
@@ -133,23 +133,23 @@ bool AndroidStandIn::vibratorHasAmplitudeControl(const AndroidObjectRef& vibrato
 void AndroidStandIn::vibratorVibrate(const AndroidObjectRef& vibrator, const AndroidObjectRef& effect) {
   const StandInObject& played = object(effect);
   record(object(vibrator).name + ".vibrate(" + played.name + ")");
-  if (settings.hasVibrator) rumbleController(played.amplitude, played.milliseconds);
+  if (settings.hasVibrator) Application::services().vibrate(played.amplitude, played.milliseconds);
 }
 
 void AndroidStandIn::vibratorVibrate(const AndroidObjectRef& vibrator, std::int64_t milliseconds) {
   record(object(vibrator).name + ".vibrate(" + std::to_string(milliseconds) + ")");
-  if (settings.hasVibrator) rumbleController(-1, milliseconds);
+  if (settings.hasVibrator) Application::services().vibrate(-1, milliseconds);
 }
 
 void AndroidStandIn::vibratorVibrate(const AndroidObjectRef& vibrator, const std::vector<std::int64_t>& pattern,
                                      int repeat) {
   record(object(vibrator).name + ".vibrate(" + list(pattern) + ", " + std::to_string(repeat) + ")");
-  if (settings.hasVibrator) rumbleController(-1, onTime(pattern));
+  if (settings.hasVibrator) Application::services().vibrate(-1, onTime(pattern));
 }
 
 void AndroidStandIn::vibratorCancel(const AndroidObjectRef& vibrator) {
   record(object(vibrator).name + ".cancel()");
-  stopControllerRumble();
+  Application::services().cancelVibration();
 }
 
 AndroidStandIn& androidStandIn() {

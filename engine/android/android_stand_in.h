@@ -8,8 +8,8 @@
 //   vibrator.vibrate(effect#1)
 // The stand-in fails where Android would: VibrationEffect below SDK 26, a one-shot with a
 // non-positive duration or an amplitude outside -1 and 1..255, an unknown system setting,
-// a null object. Vibrations also rumble a connected game controller when SDL's game
-// controller subsystem runs.
+// a null object. Vibrations also reach the platform's haptics (a game controller's rumble
+// on the desktop, the phone's vibrator in a browser).
 
 #include <map>
 #include <string>

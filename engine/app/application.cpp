@@ -1,7 +1,5 @@
 #include "engine/app/application.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -9,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/headless/headless_services.h"
 
 namespace engine {
 namespace {
@@ -23,6 +22,7 @@ struct State {
   std::function<void(const std::string&)> urlHandler;
   ScreenSettings screen;
   bool quit = false;
+  PlatformServices* services = nullptr;
 };
 
 State& state() {
@@ -30,29 +30,23 @@ State& state() {
   return s;
 }
 
-std::filesystem::path defaultDataPath() {
-  char* pref = SDL_GetPrefPath("SwarmArena", "SwarmArena");
-  if (!pref) return std::filesystem::current_path() / "swarm-arena-data";
-  std::filesystem::path p(pref);
-  SDL_free(pref);
-  return p;
+PlatformServices& services() {
+  static HeadlessServices headless;
+  PlatformServices* installed = state().services;
+  return installed ? *installed : headless;
 }
 
 SystemLanguage detectLanguage() {
-  SDL_Locale* locales = SDL_GetPreferredLocales();
-  if (!locales) return SystemLanguage::English;
-  SystemLanguage found = SystemLanguage::Unknown;
-  for (SDL_Locale* l = locales; l->language && found == SystemLanguage::Unknown; ++l) {
-    std::string code = l->language;
-    if (l->country) code += std::string("-") + l->country;
-    found = languageFromLocaleCode(code);
-  }
-  SDL_free(locales);
-  return found;
+  const std::vector<std::string> locales = services().preferredLocales();
+  if (locales.empty()) return SystemLanguage::English;
+  for (const std::string& code : locales)
+    if (SystemLanguage found = languageFromLocaleCode(code); found != SystemLanguage::Unknown) return found;
+  return SystemLanguage::Unknown;
 }
 
 void openWithSystem(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) logWarning("Cannot open " + url + ": " + SDL_GetError());
+  std::string error;
+  if (!services().openUrl(url, error)) logWarning("Cannot open " + url + ": " + error);
 }
 
 constexpr std::array<const char*, 43> kLanguageNames = {
@@ -112,7 +106,7 @@ SystemLanguage languageFromLocaleCode(const std::string& code) {
 void Application::configure(const ApplicationConfig& config) {
   State& s = state();
   s.config = config;
-  s.dataPath = config.dataDir.empty() ? defaultDataPath() : config.dataDir;
+  s.dataPath = config.dataDir.empty() ? services().dataFolder() : config.dataDir;
   s.contentPath = config.contentDir.empty() ? std::filesystem::path(SA_DEFAULT_CONTENT_DIR) : config.contentDir;
   std::error_code ec;
   std::filesystem::create_directories(s.dataPath, ec);
@@ -193,6 +187,9 @@ void Application::setUrlHandler(std::function<void(const std::string&)> handler)
 }
 
 ScreenSettings& Application::screen() { return state().screen; }
+
+void Application::setServices(PlatformServices* services) { state().services = services; }
+PlatformServices& Application::services() { return engine::services(); }
 
 void Application::quit() { state().quit = true; }
 bool Application::quitRequested() { return state().quit; }

@@ -2,8 +2,10 @@
 // Application and device services: the persistent data folder and stored preferences, the
 // target frame rate, the running platform, the system language, whether we run "inside the
 // editor" (the --dev flag), opening a web address, screen orientation settings, quitting.
+// What differs per platform (data folder, locales, opening addresses, haptics, saving
+// written data) comes from the installed PlatformServices (headless ones by default).
 // Focus and pause notifications reach components through Scene::notifyFocus/notifyPause,
-// called by the window back end.
+// called by the back end.
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/preferences.h"
+#include "engine/platform/platform_services.h"
 
 namespace engine {
 
@@ -112,6 +115,11 @@ class Application {
   static void setUrlHandler(std::function<void(const std::string&)> handler);
 
   static ScreenSettings& screen();
+
+  // The platform's services; the back end installs its own before configure() (nullptr:
+  // the headless ones). The services must outlive their use.
+  static void setServices(PlatformServices* services);
+  static PlatformServices& services();
 
   // Asks the running loop to stop after the current frame.
   static void quit();

@@ -2,7 +2,7 @@
 // needed), and the real executable in a window under a private X server: it draws the main
 // menu over the 3D view, writes a chosen frame as PNG while the game goes on, and keeps the
 // menu inside, laid out and clickable when the window is resized.
-#include "engine/platform/window.h"
+#include "engine/desktop/window.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 namespace engine::gl {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 colour;
@@ -24,7 +24,7 @@ void main() {
   gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 in float vTextured;

@@ -4,7 +4,7 @@
 // pixels with the origin bottom-left (the same space as touches and UI rectangles). Used by
 // the UI drawing and by overlays.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 

@@ -1,7 +1,8 @@
 #pragma once
-// A linked GLSL 3.30 program with its uniform lookups.
+// A linked GLSL program (3.30 core or ES 3.00: the target's version line goes first) with
+// its uniform lookups.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 

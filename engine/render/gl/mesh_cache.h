@@ -2,7 +2,7 @@
 // GPU copies of meshes: one vertex array per mesh, uploaded on first use and again when the
 // mesh's revision changes, plus a shared instance buffer for instanced draws.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <unordered_map>
 

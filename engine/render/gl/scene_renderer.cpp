@@ -18,7 +18,7 @@
 namespace engine::gl {
 namespace {
 
-const char* kParticleVertex = R"(#version 330 core
+const char* kParticleVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 corner;
 layout(location = 2) in vec4 colour;
@@ -34,7 +34,7 @@ void main() {
   gl_Position = viewProjection * vec4(position + (right * corner.x + up * corner.y) * halfSize, 1.0);
 })";
 
-const char* kParticleFragment = R"(#version 330 core
+const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColour;
 out vec4 fragColour;

@@ -1,4 +1,4 @@
-#include "engine/audio/audio_device.h"
+#include "engine/desktop/audio_device.h"
 
 #include <algorithm>
 #include <span>

@@ -1,4 +1,4 @@
-#include "engine/android/controller_rumble.h"
+#include "engine/desktop/controller_rumble.h"
 
 #include <SDL.h>
 

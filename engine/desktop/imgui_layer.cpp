@@ -1,4 +1,4 @@
-#include "engine/platform/imgui_layer.h"
+#include "engine/desktop/imgui_layer.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>

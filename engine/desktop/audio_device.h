@@ -18,27 +18,28 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
 class AudioMixerEngine;
 class Scene;
 
-class AudioDevice {
+class AudioDevice : public AudioOut {
  public:
   explicit AudioDevice(Scene& scene, int preferredSampleRate = 48000);
-  ~AudioDevice();
+  ~AudioDevice() override;
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  bool isOpen() const { return device_ != 0; }
+  bool isOpen() const override { return device_ != 0; }
   // The rate the device plays at (0 when closed).
-  int sampleRate() const { return sampleRate_; }
+  int sampleRate() const override { return sampleRate_; }
   // Frames rendered and handed to the device since it opened.
   long long framesQueued() const { return framesQueued_; }
 
   // Tops the device's queue up with the mix; called from the scene's render hook.
-  void pump();
+  void pump() override;
 
  private:
   void open(int preferredSampleRate);

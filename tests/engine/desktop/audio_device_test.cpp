@@ -1,6 +1,6 @@
 // The SDL audio device: it opens on a driver without a sound card, plays the scene's mix
 // and drives the playheads; without a device the game goes on silent after one warning.
-#include "engine/audio/audio_device.h"
+#include "engine/desktop/audio_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/platform/window.h"
+#include "engine/desktop/window.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 #include <stb_image_write.h>
 
 #include <string>

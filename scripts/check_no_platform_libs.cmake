@@ -1,0 +1,23 @@
+# Fails when a program loads SDL, OpenGL (or its loader) or contains Dear ImGui:
+#   cmake -DPROGRAMS="a;b" -P check_no_platform_libs.cmake
+# The shared libraries come from ldd; ImGui, a static library, from the program's symbols.
+if(NOT PROGRAMS)
+  message(FATAL_ERROR "no programs to check")
+endif()
+set(failed "")
+foreach(program ${PROGRAMS})
+  execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE libs RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ldd failed on ${program}")
+  endif()
+  string(REGEX MATCHALL "lib(SDL2|epoxy|GL|GLX|EGL|OpenGL)[^ ]*\\.so[^ ]*" found "${libs}")
+  execute_process(COMMAND nm -C --defined-only ${program} OUTPUT_VARIABLE symbols)
+  string(FIND "${symbols}" "ImGui::" imgui)
+  if(found OR NOT imgui EQUAL -1)
+    list(APPEND failed "${program}: ${found} ImGui:${imgui}")
+  endif()
+  message(STATUS "${program}: no SDL, GL or ImGui")
+endforeach()
+if(failed)
+  message(FATAL_ERROR "platform libraries in model tests: ${failed}")
+endif()
