@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/level_print.h"
 #include "engine/app/application.h"
 #include "engine/app/file_io.h"
 #include "engine/audio/audio_device.h"
@@ -35,21 +36,16 @@ class ScriptLink {
  public:
   ScriptLink(Session& s, bool windowed) : s_(s), windowed_(windowed) {
     s.script.setCommandHandler([this](const engine::ScriptedEvent& e) { command(e); });
+    s.report->setListener([this](const std::string& name) { s_.script.signal(name, s_.scene.clock().unscaledTime); });
   }
   ~ScriptLink() {
+    s_.report->setListener(nullptr);
     s_.script.setCommandHandler(nullptr);
     const std::string waiting = s_.script.waitingFor();
     if (!waiting.empty()) engine::logInfo("Scripted input: the run ended while waiting for " + waiting);
   }
   ScriptLink(const ScriptLink&) = delete;
   ScriptLink& operator=(const ScriptLink&) = delete;
-
-  // After each frame: the report's new events become signals at this frame's real time.
-  void frameEnded() {
-    const auto& events = s_.report->events();
-    for (; seen_ < events.size(); ++seen_)
-      s_.script.signal(events[seen_]["event"].get<std::string>(), s_.scene.clock().unscaledTime);
-  }
 
   // Screenshots the script asked for in this frame, written once it is drawn. False when
   // one could not be written (the reason is printed).
@@ -105,7 +101,6 @@ class ScriptLink {
 
   Session& s_;
   bool windowed_;
-  std::size_t seen_ = 0;
   std::vector<std::filesystem::path> screenshots_;
   bool toldHeadless_ = false;
 };
@@ -125,8 +120,8 @@ void printSummary(const Session& s) {
             << ", lost " << r.count("onGameOver");
   const auto& final = json["final"];
   if (final.contains("levelIdx"))
-    std::cout << "; saved level " << final["levelIdx"].get<long long>() + 1 << ", best score " << final["bestScore"]
-              << ", coins " << final["coins"];
+    std::cout << "; saved level " << shownLevel(final["levelIdx"].get<std::int64_t>()) << ", best score "
+              << final["bestScore"] << ", coins " << final["coins"];
   std::cout << "\n";
 }
 
@@ -136,7 +131,8 @@ bool writeReport(const Options& o, const RunReport& r) {
     std::cout << text;
     return true;
   }
-  const std::string error = engine::writeFileAtomic(o.report, text);
+  // Output, not a save: whatever is at the path (a FIFO, a symlink) is written as it is.
+  const std::string error = engine::writeFileInPlace(o.report, text);
   if (error.empty()) return true;
   std::cerr << "swarm-arena: cannot write the report: " << error << "\n";
   return false;
@@ -148,7 +144,6 @@ void runHeadless(const Options& o, Session& s) {
   ScriptLink link(s, false);
   while (!shouldStop(bounded, s.scene)) {
     stepHeadless(s);
-    link.frameEnded();
   }
 }
 
@@ -203,7 +198,6 @@ bool runWindowed(const Options& o, Session& s, int& exitCode) {
       }
     }
     if (!link.writeScreenshots(w)) exitCode = 1;
-    link.frameEnded();
     w.swap();
     // Honour the target frame rate even when vsync is off or unavailable.
     const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
@@ -233,6 +227,7 @@ int runGame(const Options& options) {
     return 1;
   }
   Session& s = *session;
+  s.report->keepEvents(!options.report.empty());
   int exitCode = 0;
   if (options.headless || !runWindowed(options, s, exitCode)) runHeadless(options, s);
   s.scene.quit();

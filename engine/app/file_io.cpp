@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -22,7 +26,47 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+std::string utcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// Keeps the newest kKeptDamagedCopies copies of `path`; the time stamps sort by name.
+void pruneCopies(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + ".bad-";
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::vector<std::filesystem::path> copies;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
+  if (copies.size() <= kKeptDamagedCopies) return;
+  std::sort(copies.begin(), copies.end());
+  for (std::size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) std::filesystem::remove(copies[i], ec);
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string& reason) {
+  const std::string base = path.string() + ".bad-" + utcStamp();
+  // Bounded: two damaged starts within one second take "-2", and so on.
+  for (int n = 1; n <= 100; ++n) {
+    const std::filesystem::path copy = n == 1 ? base : base + "-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) continue;
+    if (::rename(path.c_str(), copy.c_str()) != 0) {
+      reason = errnoText("cannot move it to " + copy.string());
+      return std::nullopt;
+    }
+    pruneCopies(path);
+    return copy;
+  }
+  reason = "every name for a copy is taken";
+  return std::nullopt;
+}
 
 std::string writeFileAtomic(const std::filesystem::path& path, std::string_view contents) {
   std::error_code ec;
@@ -53,6 +97,15 @@ std::string writeFileAtomic(const std::filesystem::path& path, std::string_view 
     ::close(dir);
   }
   return {};
+}
+
+std::string writeFileInPlace(const std::filesystem::path& path, std::string_view contents) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errnoText("cannot open " + path.string());
+  const bool written = writeAll(fd, contents);
+  const std::string reason = written ? std::string() : errnoText("cannot write " + path.string());
+  if (::close(fd) != 0 && written) return errnoText("cannot close " + path.string());
+  return reason;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
