@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -35,37 +36,55 @@ std::string utcStamp() {
   return text;
 }
 
-// Keeps the newest kKeptDamagedCopies copies of `path`; the time stamps sort by name.
-void pruneCopies(const std::filesystem::path& path) {
+// A kept-aside copy, NAME.bad-<stamp> or NAME.bad-<stamp>-<n>: copies order by stamp, then n.
+struct Copy {
+  std::string stamp;
+  long n = 1;
+  std::filesystem::path path;
+  bool operator<(const Copy& o) const { return stamp != o.stamp ? stamp < o.stamp : n < o.n; }
+};
+
+std::vector<Copy> copiesOf(const std::filesystem::path& path) {
   const std::string prefix = path.filename().string() + ".bad-";
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::vector<std::filesystem::path> copies;
+  std::vector<Copy> copies;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
-  if (copies.size() <= kKeptDamagedCopies) return;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    Copy copy{name.substr(prefix.size()), 1, entry.path()};
+    if (const std::size_t dash = copy.stamp.find('-'); dash != std::string::npos) {
+      std::from_chars(copy.stamp.data() + dash + 1, copy.stamp.data() + copy.stamp.size(), copy.n);
+      copy.stamp.resize(dash);
+    }
+    copies.push_back(std::move(copy));
+  }
   std::sort(copies.begin(), copies.end());
-  for (std::size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) std::filesystem::remove(copies[i], ec);
+  return copies;
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string& reason) {
-  const std::string base = path.string() + ".bad-" + utcStamp();
-  // Bounded: two damaged starts within one second take "-2", and so on.
-  for (int n = 1; n <= 100; ++n) {
-    const std::filesystem::path copy = n == 1 ? base : base + "-" + std::to_string(n);
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) continue;
-    if (::rename(path.c_str(), copy.c_str()) != 0) {
-      reason = errnoText("cannot move it to " + copy.string());
-      return std::nullopt;
-    }
-    pruneCopies(path);
-    return copy;
+  const std::string stamp = utcStamp();
+  std::vector<Copy> copies = copiesOf(path);
+  // A later start in the same second takes the next number, never a name used before.
+  long n = 1;
+  for (const Copy& c : copies)
+    if (c.stamp == stamp) n = std::max(n, c.n + 1);
+  const std::filesystem::path copy = path.string() + ".bad-" + stamp + (n == 1 ? "" : "-" + std::to_string(n));
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) {
+    reason = copy.string() + " is taken";
+    return std::nullopt;
   }
-  reason = "every name for a copy is taken";
-  return std::nullopt;
+  if (::rename(path.c_str(), copy.c_str()) != 0) {
+    reason = errnoText("cannot move it to " + copy.string());
+    return std::nullopt;
+  }
+  copies.push_back({stamp, n, copy});
+  for (std::size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) std::filesystem::remove(copies[i].path, ec);
+  return copy;
 }
 
 std::string writeFileAtomic(const std::filesystem::path& path, std::string_view contents) {

@@ -25,9 +25,9 @@ std::string writeFileInPlace(const std::filesystem::path& path, std::string_view
 // How many kept-aside copies of one damaged file stay (the oldest go first).
 constexpr std::size_t kKeptDamagedCopies = 5;
 
-// Moves a damaged file out of the way under a name of its own, NAME.bad-<UTC time> (with
-// "-2", "-3", ... when that name is taken), so that nothing is ever written over it, and
-// removes the oldest such copies beyond kKeptDamagedCopies. Returns the copy's path, or
+// Moves a damaged file out of the way under a name of its own, NAME.bad-<UTC time> (a later
+// copy within the same second takes "-2", "-3", ...), so that nothing is ever written over
+// it, and removes the oldest such copies beyond kKeptDamagedCopies. Returns the copy's path, or
 // nothing with a one-line reason when the file could not be moved.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string& reason);
 
