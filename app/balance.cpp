@@ -331,5 +331,11 @@ int runBalance(const Options& options, std::ostream& out) {
   std::error_code ec;
   const std::filesystem::path shown = std::filesystem::absolute(options.balanceChart, ec);
   out << "chart: " << (ec ? options.balanceChart : shown).string() << "\n";
+  // Nothing was measured when no run could play.
+  if (std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.result.failed; })) {
+    out.flush();
+    std::cerr << "swarm-arena: no run could play\n";
+    return 1;
+  }
   return 0;
 }

@@ -103,7 +103,7 @@ int printLevel(const Options& options, std::ostream& out) {
 
     const LevelDef& level = def.GetLevel(levelIdx);
     const TemplateFiles files = findTemplateFiles(session->content);
-    out << "level " << levelIdx << " (shown as level " << levelIdx + 1 << "), seed " << seed << ": levels["
+    out << "level " << levelIdx << " (shown as level " << shownLevel(levelIdx) << "), seed " << seed << ": levels["
         << (&level - def.levels.data()) << "], " << sections.size() << " sections"
         << (level.forcedSections.empty() ? "" : ", middle forced by the definition") << "\n";
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -119,4 +119,10 @@ int printLevel(const Options& options, std::ostream& out) {
     return 1;
   }
   return 0;
+}
+
+std::string shownLevel(std::int64_t levelIdx) {
+  // Computed in unsigned arithmetic, where the largest index plus one still fits.
+  if (levelIdx >= 0) return std::to_string(static_cast<std::uint64_t>(levelIdx) + 1);
+  return std::to_string(levelIdx + 1);
 }

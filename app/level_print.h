@@ -5,9 +5,14 @@
 // start point, element offsets, props) come from the global generator and are not fixed by
 // the seed, so they are not part of it.
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "app/options.h"
 
 // Prints the level of options.printLevel and options.seed. Returns the exit code.
 int printLevel(const Options& options, std::ostream& out);
+
+// The number a player sees for a level index (index + 1), exact over the whole 64-bit range.
+std::string shownLevel(std::int64_t levelIdx);

@@ -2,18 +2,18 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
 namespace {
-// A positive number, with a short message instead of the full numeric range.
+// A positive finite decimal number, with a short message instead of the full numeric range.
+// Hexadecimal ("0x10"), infinities and surrounding blanks are refused.
 const CLI::Validator kPositive(
     [](std::string& text) {
-      try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used == text.size() && value > 0) return std::string();
-      } catch (const std::exception&) {
-      }
+      double value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0)
+        return std::string();
       return "'" + text + "' is not a positive number";
     },
     "POSITIVE");
@@ -103,6 +103,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "swarm-arena: " << e.what() << "\n";
+    return 2;
+  }
+  // Runs without a window draw nothing, so a screenshot could only be skipped.
+  if (!out.screenshot.empty() && (out.headless || !balance.empty() || !printLevel.empty())) {
+    std::cerr << "swarm-arena: --screenshot needs a windowed run (not --headless, --balance or --print-level)\n";
     return 2;
   }
   if (!printLevel.empty()) out.printLevel = parseIndex(printLevel);

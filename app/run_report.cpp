@@ -1,68 +1,95 @@
 #include "app/run_report.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "game/core/app_controller.h"
 #include "game/core/core_controller.h"
 #include "game/core/score_controller.h"
 #include "game/saved_data/saved_data_controller.h"
 
-RunReport::RunReport(engine::Scene& scene) : scene_(scene) {
+RunReport::RunReport(engine::Scene& scene) : scene_(scene), anchor_(std::make_unique<engine::Object>()) {
   if (CoreController* core = scene.findObjectOfType<CoreController>(true)) {
     core_ = core;
-    watch(core, core->onWarmup, "onWarmup");
-    watch(core, core->onGameStarted, "onGameStarted");
-    watch(core, core->onGameWon, "onGameWon");
-    watch(core, core->onGameOver, "onGameOver");
-    watch(core, core->onRevive, "onRevive");
-    watch(core, core->onSectionCompleted, "onSectionCompleted");
-    watch(core, core->onSectionChanged, "onSectionChanged");
+    watch(core, core->onWarmup, "onWarmup", true);
+    watch(core, core->onGameStarted, "onGameStarted", true);
+    watch(core, core->onGameWon, "onGameWon", true);
+    watch(core, core->onGameOver, "onGameOver", true);
+    watch(core, core->onRevive, "onRevive", true);
+    watch(core, core->onSectionCompleted, "onSectionCompleted", true);
+    watch(core, core->onSectionChanged, "onSectionChanged", true);
   }
   if (AppController* app = scene.findObjectOfType<AppController>(true)) {
     app_ = app;
-    watch(app, app->onGameExited, "onGameExited");
-    watch(app, app->onCurrenciesChanged, "onCurrenciesChanged");
-    watch(app, app->onLevelChanged, "onLevelChanged");
-    watch(app, app->onLevelCleared, "onLevelCleared");
-    watch(app, app->onBestScoreChanged, "onBestScoreChanged");
+    watch(app, app->onGameExited, "onGameExited", false);
+    watch(app, app->onCurrenciesChanged, "onCurrenciesChanged", false);
+    watch(app, app->onLevelChanged, "onLevelChanged", false);
+    watch(app, app->onLevelCleared, "onLevelCleared", false);
+    watch(app, app->onBestScoreChanged, "onBestScoreChanged", false);
   }
 }
 
 RunReport::~RunReport() {
   // A controller already destroyed took its events with it.
-  for (auto& w : subscriptions_)
-    if (w.owner) w.event->unsubscribe(w.id);
+  for (Watch& w : watches_) {
+    if (!w.owner) continue;
+    std::erase_if(w.event->authored, [&](const engine::AuthoredCall& c) { return c.operation == w.listener.get(); });
+  }
 }
 
-template <typename Owner>
-void RunReport::watch(Owner* owner, engine::Event<>& event, const char* name) {
-  subscriptions_.push_back(
-      {engine::Ref<engine::Object>(owner), &event, event.subscribe([this, name] { record(name); })});
+// The report listens as the first authored listener, which runs before every other
+// listener of the event: a listener that raises another event cannot get ahead of it.
+void RunReport::watch(engine::Object* owner, engine::Event<>& event, const char* name, bool core) {
+  auto listener = std::make_unique<engine::OperationInfo>();
+  listener->name = name;
+  listener->call = [this, name, core](engine::Object*, const engine::AuthoredArg&) { raised(name, core); };
+  event.authored.insert(event.authored.begin(),
+                        engine::AuthoredCall{engine::Ref<engine::Object>(anchor_.get()), listener.get(), {}});
+  watches_.push_back({engine::Ref<engine::Object>(owner), &event, std::move(listener)});
+}
+
+void RunReport::raised(const char* name, bool core) {
+  if (!core) return record(name);
+  // After a game over only a revive starts play without a new warm-up.
+  if (std::strcmp(name, "onGameStarted") == 0 && std::strcmp(lastCoreEvent_, "onGameOver") == 0) record("onRevive");
+  lastCoreEvent_ = name;
+  record(name);
 }
 
 void RunReport::record(const char* name) {
-  nlohmann::ordered_json e;
-  e["frame"] = scene_.clock().frameCount;
-  e["time"] = scene_.clock().time;
-  e["event"] = name;
-  CoreController* core = core_.get();
-  e["level"] = core ? core->CurrentLevelIdx() : 0;
-  e["section"] = core ? core->CurrentSectionIndex() : 0;
-  e["score"] = core && core->scoreController ? core->scoreController->Score() : 0;
-  events_.push_back(std::move(e));
+  ++counts_[name];
+  if (keep_ && entries_.size() < kMaxKeptEvents) {
+    CoreController* core = core_.get();
+    entries_.push_back({scene_.clock().frameCount, scene_.clock().time, name, core ? core->CurrentLevelIdx() : 0,
+                        core ? core->CurrentSectionIndex() : 0,
+                        core && core->scoreController ? core->scoreController->Score() : 0});
+  } else if (keep_) {
+    ++dropped_;
+  }
+  if (listener_) listener_(name);
 }
 
 int RunReport::count(const std::string& event) const {
-  int n = 0;
-  for (const auto& e : events_)
-    if (e["event"] == event) ++n;
-  return n;
+  const auto it = counts_.find(event);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 nlohmann::ordered_json RunReport::toJson() const {
   nlohmann::ordered_json report;
   report["frames"] = scene_.clock().frameCount;
   report["gameTime"] = scene_.clock().time;
-  report["events"] = events_;
+  nlohmann::ordered_json events = nlohmann::ordered_json::array();
+  for (const Entry& entry : entries_)
+    events.push_back({{"frame", entry.frame},
+                      {"time", entry.time},
+                      {"event", entry.event},
+                      {"level", entry.level},
+                      {"section", entry.section},
+                      {"score", entry.score}});
+  report["events"] = std::move(events);
+  if (dropped_ > 0) report["eventsDropped"] = dropped_;
   nlohmann::ordered_json final = nlohmann::ordered_json::object();
   if (AppController* app = app_.get()) {
     final["levelIdx"] = app->GetPlayerLevel();

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/level_print.h"
 #include "engine/app/application.h"
 #include "engine/app/file_io.h"
 #include "engine/core/log.h"
@@ -27,21 +28,16 @@ class ScriptLink {
  public:
   ScriptLink(Session& s, engine::Platform& platform) : s_(s), platform_(platform) {
     s.script.setCommandHandler([this](const engine::ScriptedEvent& e) { command(e); });
+    s.report->setListener([this](const std::string& name) { s_.script.signal(name, s_.scene.clock().unscaledTime); });
   }
   ~ScriptLink() {
+    s_.report->setListener(nullptr);
     s_.script.setCommandHandler(nullptr);
     const std::string waiting = s_.script.waitingFor();
     if (!waiting.empty()) engine::logInfo("Scripted input: the run ended while waiting for " + waiting);
   }
   ScriptLink(const ScriptLink&) = delete;
   ScriptLink& operator=(const ScriptLink&) = delete;
-
-  // After each frame: the report's new events become signals at this frame's real time.
-  void frameEnded() {
-    const auto& events = s_.report->events();
-    for (; seen_ < events.size(); ++seen_)
-      s_.script.signal(events[seen_]["event"].get<std::string>(), s_.scene.clock().unscaledTime);
-  }
 
   // Screenshots the script asked for in this frame, written once it is drawn. False when
   // one could not be written (the reason is printed).
@@ -97,7 +93,6 @@ class ScriptLink {
 
   Session& s_;
   engine::Platform& platform_;
-  std::size_t seen_ = 0;
   std::vector<std::filesystem::path> screenshots_;
   bool toldHeadless_ = false;
 };
@@ -117,8 +112,8 @@ void printSummary(const Session& s) {
             << ", lost " << r.count("onGameOver");
   const auto& final = json["final"];
   if (final.contains("levelIdx"))
-    std::cout << "; saved level " << final["levelIdx"].get<long long>() + 1 << ", best score " << final["bestScore"]
-              << ", coins " << final["coins"];
+    std::cout << "; saved level " << shownLevel(final["levelIdx"].get<std::int64_t>()) << ", best score "
+              << final["bestScore"] << ", coins " << final["coins"];
   std::cout << "\n";
 }
 
@@ -128,7 +123,8 @@ bool writeReport(const Options& o, const RunReport& r) {
     std::cout << text;
     return true;
   }
-  const std::string error = engine::writeFileAtomic(o.report, text);
+  // Output, not a save: whatever is at the path (a FIFO, a symlink) is written as it is.
+  const std::string error = engine::writeFileInPlace(o.report, text);
   if (error.empty()) return true;
   std::cerr << "swarm-arena: cannot write the report: " << error << "\n";
   return false;
@@ -151,6 +147,7 @@ class GameLoop : public engine::FrameLoop {
       exitCode_ = 1;
       return false;
     }
+    session_->report->keepEvents(!options_.report.empty());
     bounded_ = options_;
     if (!platform_.draws() && !options_.frames && !options_.seconds) bounded_.seconds = kDefaultHeadlessSeconds;
     // The manager lives as long as the scene: it is looked up once, not every drawn frame.
@@ -174,7 +171,6 @@ class GameLoop : public engine::FrameLoop {
       }
     }
     if (!link_->writeScreenshots()) exitCode_ = 1;
-    link_->frameEnded();
     return true;
   }
 

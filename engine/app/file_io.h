@@ -1,9 +1,12 @@
 #pragma once
-// Crash-safe file writes: the text goes to NAME.tmp in the same folder, every write is
-// checked, the file is flushed to disk, closed and renamed over NAME, and the folder is
-// flushed too. A crash at any point leaves either the old or the new file, never half of
-// one. A stale NAME.tmp from an interrupted write is ignored by readers and replaced.
+// File reads and writes. The game's own data files are written crash-safely: the text goes
+// to NAME.tmp in the same folder, every write is checked, the file is flushed to disk,
+// closed and renamed over NAME, and the folder is flushed too. A crash at any point leaves
+// either the old or the new file, never half of one. A stale NAME.tmp from an interrupted
+// write is ignored by readers and replaced. Output the user asked for (a report) is written
+// to the path as given instead, so that whatever is there (a FIFO, a symlink) stays.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +16,20 @@ namespace engine {
 
 // Returns an empty string on success, otherwise a one-line reason.
 std::string writeFileAtomic(const std::filesystem::path& path, std::string_view contents);
+
+// Opens the path as it is (following a symlink, writing into a FIFO or a device) without
+// creating folders, and writes the text. Returns an empty string on success, otherwise a
+// one-line reason.
+std::string writeFileInPlace(const std::filesystem::path& path, std::string_view contents);
+
+// How many kept-aside copies of one damaged file stay (the oldest go first).
+constexpr std::size_t kKeptDamagedCopies = 5;
+
+// Moves a damaged file out of the way under a name of its own, NAME.bad-<UTC time> (a later
+// copy within the same second takes "-2", "-3", ...), so that nothing is ever written over
+// it, and removes the oldest such copies beyond kKeptDamagedCopies. Returns the copy's path, or
+// nothing with a one-line reason when the file could not be moved.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string& reason);
 
 // The whole file, or nothing when it does not exist or cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);

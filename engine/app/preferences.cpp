@@ -1,34 +1,67 @@
 #include "engine/app/preferences.h"
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/file_io.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+bool fitsInt(const Json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+  const std::int64_t v = value.get<std::int64_t>();
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+}  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void Preferences::load() {
   values_.clear();
   if (file_.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::status(file_, ec))) return;
   const auto text = readFile(file_);
-  if (!text) return;
-  const auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    logWarning("Stored preferences are damaged and were reset: " + file_.string());
-    return;
+  Json json;
+  std::string damage;
+  if (!text) {
+    damage = "cannot be read";
+  } else {
+    try {
+      json = parseJson(*text);
+      if (!json.is_object()) damage = "not a JSON object";
+    } catch (const std::exception& e) {
+      damage = e.what();
+    }
   }
+  if (!damage.empty()) return keepDamaged(damage);
   for (auto& [key, value] : json.items()) {
-    if (value.is_number_integer())
+    if (value.is_number_integer() && fitsInt(value))
       values_[key] = value.get<int>();
     else if (value.is_string())
       values_[key] = value.get<std::string>();
   }
 }
 
+void Preferences::keepDamaged(const std::string& damage) {
+  std::string reason;
+  if (const auto copy = keepAside(file_, reason)) {
+    logWarning("Stored preferences " + file_.string() + " are damaged (" + damage + "): kept as " + copy->string() +
+               ", starting empty");
+    return;
+  }
+  leaveFile_ = true;
+  logWarning("Stored preferences " + file_.string() + " are damaged (" + damage + ") and cannot be kept aside (" +
+             reason + "): starting empty, kept in memory only");
+}
+
 void Preferences::save() {
-  if (file_.empty()) return;
+  if (file_.empty() || leaveFile_) return;
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   for (auto& [key, value] : values_) std::visit([&, &k = key](const auto& v) { json[k] = v; }, value);
   const std::string error = writeFileAtomic(file_, json.dump());

@@ -1,7 +1,10 @@
 #pragma once
 // Stored preferences: string keys holding an integer or a string, kept in prefs.json in the
 // persistent data folder. Every change is written at once with a crash-safe write, so a
-// crash never loses or half-writes the store. A damaged file is logged and read as empty.
+// crash never loses or half-writes the store. A damaged file is kept aside under a name of
+// its own (file_io.h, keepAside) and the store starts empty; when it cannot be moved, the
+// store lives in memory only for this run and the damaged file is never written over. One
+// warning line names the file and what became of it.
 
 #include <filesystem>
 #include <map>
@@ -29,7 +32,9 @@ class Preferences {
 
  private:
   void load();
+  void keepDamaged(const std::string& damage);
   std::filesystem::path file_;  // empty: kept in memory only
+  bool leaveFile_ = false;      // damaged and not kept aside: never written
   std::map<std::string, std::variant<int, std::string>> values_;
 };
 

@@ -266,6 +266,7 @@ void readRecord(const TypeInfo& type, void* instance, const Json& value, LoadCon
   if (!value.is_object()) detail::failKind(ctx, "an object (" + type.name + ")", value);
   for (auto& [key, fieldValue] : value.items()) {
     const FieldInfo* field = type.findField(key);
+    if (!field && ctx.skipUnknownFields) continue;
     LoadContext::Scope scope(ctx, key);
     if (!field) ctx.fail("unknown field of " + type.name);
     field->codec->read(field->address(instance), fieldValue, ctx);

@@ -84,6 +84,8 @@ class LoadContext {
   std::string file;
   std::vector<std::string> path;
   std::unordered_map<std::string, Object*>* ids = nullptr;
+  // Stored data written by another build may carry fields this one does not know.
+  bool skipUnknownFields = false;
 };
 
 // Maps originals to copies while cloning; references outside the copied set stay as they are.
@@ -164,7 +166,8 @@ class TypeRegistry {
   static std::string enumName(std::type_index type);
 };
 
-// Reads a whole record (fields of its type) from a JSON object; throws on unknown fields.
+// Reads a whole record (fields of its type) from a JSON object; throws on unknown fields
+// unless the context skips them.
 void readRecord(const TypeInfo& type, void* instance, const Json& value, LoadContext& ctx);
 Json writeRecord(const TypeInfo& type, const void* instance);
 void copyRecord(const TypeInfo& type, void* dst, const void* src, const CloneContext& ctx);

@@ -1,8 +1,11 @@
 #include "engine/input/scripted_input.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/app/file_io.h"
 #include "engine/core/log.h"
@@ -23,7 +26,18 @@ void sortPhases(std::vector<ScriptedEvent>& events) {
   }
 }
 
+[[noreturn]] void refuse(const std::string& where, const std::string& reason) {
+  throw std::runtime_error(where + reason);
+}
+
+// Each kind of event takes these keys and no others.
+void checkKeys(const nlohmann::json& e, const std::string& where, std::initializer_list<std::string_view> allowed) {
+  for (const auto& [key, value] : e.items())
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) refuse(where, "unknown field \"" + key + "\"");
+}
+
 void readTouch(const nlohmann::json& e, const std::string& where, ScriptedEvent& ev) {
+  checkKeys(e, where, {"time", "touch", "x", "y", "finger"});
   const std::string t = e["touch"].is_string() ? e["touch"].get<std::string>() : "";
   if (t == "down")
     ev.kind = Kind::TouchDown;
@@ -32,20 +46,31 @@ void readTouch(const nlohmann::json& e, const std::string& where, ScriptedEvent&
   else if (t == "up")
     ev.kind = Kind::TouchUp;
   else
-    throw std::runtime_error(where + "touch must be \"down\", \"move\" or \"up\"");
-  const bool needsPosition = ev.kind != Kind::TouchUp;
-  if (needsPosition && (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number()))
-    throw std::runtime_error(where + "touch " + t + " needs numeric \"x\" and \"y\"");
-  if (e.contains("x"))
-    ev.position = {e["x"].get<float>(), e["y"].get<float>()};
-  else
+    refuse(where, "touch must be \"down\", \"move\" or \"up\"");
+  if (e.contains("finger")) {
+    const nlohmann::json& f = e["finger"];
+    if (!f.is_number_integer() || f.get<std::int64_t>() < 0 || f.get<std::int64_t>() >= 10)
+      refuse(where, "finger must be a whole number from 0 to 9");
+    ev.finger = f.get<int>();
+  }
+  // A lift may leave the position out (the finger stays where it was); otherwise both
+  // coordinates are numbers.
+  const bool hasX = e.contains("x"), hasY = e.contains("y");
+  if (ev.kind == Kind::TouchUp && !hasX && !hasY) {
     ev.position = {-1.0f, -1.0f};
+    return;
+  }
+  if (!hasX || !hasY || !e["x"].is_number() || !e["y"].is_number())
+    refuse(where, "touch " + t + " needs numeric \"x\" and \"y\"");
+  ev.position = {e["x"].get<float>(), e["y"].get<float>()};
 }
 
 void readKey(const nlohmann::json& e, const std::string& where, ScriptedEvent& ev) {
+  checkKeys(e, where, {"time", "key", "action"});
   ev.key = e["key"].is_string() ? keyFromName(e["key"].get<std::string>()) : Key::Unknown;
-  if (ev.key == Key::Unknown) throw std::runtime_error(where + "unknown key");
-  const std::string a = e.value("action", std::string("press"));
+  if (ev.key == Key::Unknown) refuse(where, "unknown key");
+  const nlohmann::json action = e.contains("action") ? e["action"] : nlohmann::json("press");
+  const std::string a = action.is_string() ? action.get<std::string>() : "";
   if (a == "press")
     ev.kind = Kind::KeyPress;
   else if (a == "down")
@@ -53,41 +78,40 @@ void readKey(const nlohmann::json& e, const std::string& where, ScriptedEvent& e
   else if (a == "up")
     ev.kind = Kind::KeyUp;
   else
-    throw std::runtime_error(where + "action must be \"press\", \"down\" or \"up\"");
+    refuse(where, "action must be \"press\", \"down\" or \"up\"");
 }
 
 // An absolute path as written; a relative one inside the script's folder.
 void readScreenshot(const nlohmann::json& e, const std::string& where, const std::filesystem::path& folder,
                     ScriptedEvent& ev) {
+  checkKeys(e, where, {"time", "screenshot"});
   ev.kind = Kind::Screenshot;
   const std::filesystem::path path = e["screenshot"].is_string() ? e["screenshot"].get<std::string>() : "";
-  if (path.extension() != ".png") throw std::runtime_error(where + "screenshot needs a file name ending in .png");
+  if (path.extension() != ".png") refuse(where, "screenshot needs a file name ending in .png");
   if (path.is_absolute()) {
     ev.file = path;
     return;
   }
   const std::filesystem::path inside = path.lexically_normal();
   if (inside.has_root_path() || *inside.begin() == "..")
-    throw std::runtime_error(where + "screenshot path may not leave the script's folder");
+    refuse(where, "screenshot path may not leave the script's folder");
   ev.file = folder / inside;
 }
 
 ScriptedEvent readEvent(const nlohmann::json& e, const std::string& where, const std::filesystem::path& folder) {
   ScriptedEvent ev;
-  if (!e.is_object()) throw std::runtime_error(where + "needs a non-negative \"time\"");
+  if (!e.is_object()) refuse(where, "needs a non-negative \"time\"");
   if (e.contains("wait")) {
-    if (!e["wait"].is_string() || e["wait"].get<std::string>().empty())
-      throw std::runtime_error(where + "wait needs a signal name");
-    if (e.contains("time")) throw std::runtime_error(where + "a wait takes no \"time\"");
+    if (!e["wait"].is_string() || e["wait"].get<std::string>().empty()) refuse(where, "wait needs a signal name");
+    if (e.contains("time")) refuse(where, "a wait takes no \"time\"");
+    checkKeys(e, where, {"wait"});
     ev.kind = Kind::Wait;
     ev.signal = e["wait"].get<std::string>();
     return ev;
   }
   if (!e.contains("time") || !e["time"].is_number() || e["time"].get<double>() < 0)
-    throw std::runtime_error(where + "needs a non-negative \"time\"");
+    refuse(where, "needs a non-negative \"time\"");
   ev.time = e["time"].get<double>();
-  ev.finger = e.value("finger", 0);
-  if (ev.finger < 0 || ev.finger >= 10) throw std::runtime_error(where + "finger must be 0 to 9");
   if (e.contains("touch")) {
     readTouch(e, where, ev);
   } else if (e.contains("key")) {
@@ -95,14 +119,16 @@ ScriptedEvent readEvent(const nlohmann::json& e, const std::string& where, const
   } else if (e.contains("screenshot")) {
     readScreenshot(e, where, folder, ev);
   } else if (e.contains("autoplay")) {
-    if (!e["autoplay"].is_boolean()) throw std::runtime_error(where + "autoplay must be true or false");
+    checkKeys(e, where, {"time", "autoplay"});
+    if (!e["autoplay"].is_boolean()) refuse(where, "autoplay must be true or false");
     ev.kind = Kind::Autoplay;
     ev.on = e["autoplay"].get<bool>();
   } else if (e.contains("quit")) {
-    if (e["quit"] != true) throw std::runtime_error(where + "quit must be true");
+    checkKeys(e, where, {"time", "quit"});
+    if (e["quit"] != true) refuse(where, "quit must be true");
     ev.kind = Kind::Quit;
   } else {
-    throw std::runtime_error(where + "needs \"touch\", \"key\", \"screenshot\", \"autoplay\", \"quit\" or \"wait\"");
+    refuse(where, "needs \"touch\", \"key\", \"screenshot\", \"autoplay\", \"quit\" or \"wait\"");
   }
   return ev;
 }
@@ -143,8 +169,8 @@ ScriptedInput ScriptedInput::fromFile(const std::filesystem::path& file) {
 ScriptedInput ScriptedInput::fromJson(const std::string& text, const std::filesystem::path& folder) {
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) throw std::runtime_error("not valid JSON");
-  if (!json.is_object() || !json.contains("events") || !json["events"].is_array())
-    throw std::runtime_error("expected {\"events\": [...]}");
+  if (!json.is_object() || !json.contains("events") || !json["events"].is_array() || json.size() != 1)
+    throw std::runtime_error("expected {\"events\": [...]} and nothing else");
   std::vector<ScriptedEvent> events;
   int index = 0;
   for (const auto& e : json["events"])
@@ -171,7 +197,11 @@ void ScriptedInput::detach() {
   scene_ = nullptr;
 }
 
-void ScriptedInput::signal(const std::string& name, double at) { raised_[name].push_back(at); }
+void ScriptedInput::signal(const std::string& name, double at) {
+  // Once every event is applied no wait is left to take a raise: keep nothing.
+  if (finished()) return;
+  raised_[name].push_back(at);
+}
 
 std::string ScriptedInput::waitingFor() const {
   return next_ < events_.size() && events_[next_].kind == Kind::Wait ? events_[next_].signal : std::string();

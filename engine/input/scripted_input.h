@@ -16,7 +16,10 @@
 //     {"wait": "onGameOver"},                                 // times below count from here
 //     {"time": 1.0, "screenshot": "game_over.png"}
 //   ]}
-// "finger" selects another finger (default 0). Errors name the event and the reason.
+// "finger" (a whole number, 0 to 9) selects another finger of a touch (default 0); a lift
+// gives both "x" and "y" or neither (the finger lifts where it was). Each event takes only
+// the keys shown for its kind, and the file only "events". Errors name the file, the event
+// and the reason on one line.
 //
 // A wait splits the script into phases. The events after {"wait": NAME} belong to the
 // next phase: it starts at the first raise of the signal NAME (by whoever runs the

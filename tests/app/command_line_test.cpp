@@ -1,9 +1,17 @@
-// The executable's command line: help, version, one-line reasons for bad values, and a
-// bounded headless run with its report.
+// The executable's command line: help, version, one-line reasons for bad values, a bounded
+// headless run with its report and summary, and runs refused for a bad script or content.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/app/file_io.h"
 
 #include "tests/app/run_process.h"
 #include "tests/harness/harness.h"
@@ -21,7 +29,7 @@ TEST(CommandLineTest, HelpAndVersionExitZero) {
   EXPECT_EQ(version.output, std::string("swarm-arena ") + SA_VERSION + "\n");
 }
 
-TEST(CommandLineTest, BadOptionsExitNonZeroWithOneLine) {
+TEST(CommandLineTest, BadOptionsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames", "abc"},
       {"--frames", "0"},
@@ -42,10 +50,15 @@ TEST(CommandLineTest, BadOptionsExitNonZeroWithOneLine) {
       {"--runs", "3"},
       {"--balance-chart", "x.png"},
       {"--balance", "0-0", "--print-level", "0", "--seed", "1"},
+      {"--seconds", "0x10"},
+      {"--frames", "0x10"},
+      {"--seconds", "inf"},
+      {"--headless", "--screenshot", "shot.png"},
+      {"--balance", "0-0", "--screenshot", "shot.png"},
   };
   for (const auto& args : cases) {
     auto r = runGame(args);
-    EXPECT_NE(r.exitCode, 0) << args[0];
+    EXPECT_EQ(r.exitCode, 2) << args[0] << " " << args.back();
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
   }
 }
@@ -62,6 +75,73 @@ TEST(CommandLineTest, HeadlessRunWritesItsReport) {
   EXPECT_NEAR(json["gameTime"].get<double>(), 0.5, 1e-6);
   EXPECT_TRUE(json["events"].is_array());
   EXPECT_TRUE(json["final"].is_object());
+}
+
+// A report is output, not a save: a symlink is followed, a FIFO is written, and a missing
+// folder is an error.
+TEST(CommandLineTest, TheReportIsWrittenToThePathAsItIs) {
+  testing_support::TempDir dir;
+  const auto run = [&](const std::filesystem::path& report) {
+    return runGame(
+        {"--headless", "--frames", "2", "--data-dir", (dir.path() / "data").string(), "--report", report.string()},
+        {"SDL_AUDIODRIVER=dummy"});
+  };
+  const auto isReport = [](const std::string& text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    return !json.is_discarded() && json["frames"] == 2;
+  };
+
+  dir.write("elsewhere/report.json", "old");
+  const auto link = dir.path() / "link.json";
+  std::filesystem::create_symlink(dir.path() / "elsewhere/report.json", link);
+  auto r = run(link);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(isReport(engine::readFile(dir.path() / "elsewhere/report.json").value_or(""))) << "written through";
+
+  const auto fifo = dir.path() / "report.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = engine::readFile(fifo).value_or(""); });
+  r = run(fifo);
+  // Unblocks the reader should the run have failed before opening the FIFO.
+  if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+  reader.join();
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(isReport(received)) << received;
+
+  r = run(dir.path() / "missing/report.json");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("cannot write the report"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+TEST(CommandLineTest, TheSummaryShowsTheLastLevelIndexPlusOneExactly) {
+  testing_support::TempDir dir;
+  dir.write("save.json", R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[9223372036854775807]},)"
+                         R"("vibrationEnabled":true,"audioEnabled":true})");
+  auto r = runGame({"--headless", "--frames", "2", "--data-dir", dir.path().string()}, {"SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("saved level 9223372036854775808,"), std::string::npos) << r.output;
+}
+
+TEST(CommandLineTest, ABadInputScriptStopsTheRunNamingTheFileAndTheEvent) {
+  testing_support::TempDir dir;
+  dir.write("script.json", R"({"events": [{"time": 1, "touch": "up", "x": 0.5}]})");
+  const std::string script = (dir.path() / "script.json").string();
+  auto r = runGame({"--headless", "--frames", "2", "--data-dir", dir.path().string(), "--input", script});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find(script + ": event 0: touch up needs numeric"), std::string::npos) << r.output;
+}
+
+TEST(CommandLineTest, BalanceExitsNonZeroWhenNoRunCouldPlay) {
+  testing_support::TempDir dir;
+  dir.write("content/scenes/game.json", R"({"scene": [{"components": [{"type": "NoSuchComponent"}]}]})");
+  auto r = runGame({"--balance", "0-0", "--runs", "1", "--content", (dir.path() / "content").string(),
+                    "--balance-chart", (dir.path() / "chart.png").string()});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("no run could play"), std::string::npos) << r.output;
 }
 
 // The same level index and seed give the same sections and arena; another seed, another level.

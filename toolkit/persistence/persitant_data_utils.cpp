@@ -1,10 +1,13 @@
 #include "toolkit/persistence/persitant_data_utils.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/app/application.h"
 #include "engine/app/file_io.h"
+#include "engine/core/json_parse.h"
 
 namespace VORN::OndraToolkit {
 
@@ -19,27 +22,53 @@ void PersitantDataUtils::RemoveData(const std::string& subPath) {
   if (!std::filesystem::remove(path, ec) && ec) engine::logError("Cannot remove " + path + ": " + ec.message());
 }
 
-std::optional<std::string> PersitantDataUtils::ReadExisting(const std::string& path) {
+std::optional<std::string> PersitantDataUtils::ReadExisting(const std::string& path, std::string& damage) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) return std::nullopt;
   if (!std::filesystem::is_regular_file(status)) {
-    engine::logError("Cannot read " + path + ": not a file");
+    damage = "not a file";
     return std::nullopt;
   }
   std::optional<std::string> text = engine::readFile(path);
-  if (!text) {
-    engine::logError("Cannot read " + path);
-    KeepAside(path);
-  }
+  if (!text) damage = "cannot be read";
   return text;
 }
+
+namespace {
+
+// Harmless differences of a file from another build: integral floating-point numbers become
+// integers and null members are dropped. The depth is bounded by the parse.
+void forgive(engine::Json& value) {
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (std::trunc(number) == number && number >= -kLimit && number < kLimit) value = static_cast<std::int64_t>(number);
+    return;
+  }
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end();) {
+      if (it->is_null()) {
+        it = value.erase(it);
+        continue;
+      }
+      forgive(*it);
+      ++it;
+    }
+  } else if (value.is_array()) {
+    for (engine::Json& element : value) forgive(element);
+  }
+}
+
+}  // namespace
 
 void PersitantDataUtils::ReadRecordText(const std::string& text, const std::string& path, const engine::TypeInfo& type,
                                         void* instance) {
   // An empty or blank file is not JSON and fails here like any other damaged file.
-  const engine::Json json = engine::parseJson(text, path);
+  engine::Json json = engine::parseJson(text, path);
+  forgive(json);
   engine::LoadContext ctx(nullptr, path);
+  ctx.skipUnknownFields = true;
   engine::readRecord(type, instance, json, ctx);
 }
 
@@ -48,10 +77,15 @@ void PersitantDataUtils::WriteText(const std::string& path, const std::string& t
   if (!reason.empty()) engine::logError(reason);
 }
 
-void PersitantDataUtils::KeepAside(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::rename(path, path + ".bad", ec);
-  if (ec) engine::logWarning("Cannot keep " + path + " aside: " + ec.message());
+bool PersitantDataUtils::KeepAside(const std::string& path, const std::string& damage) {
+  std::string reason;
+  if (const auto copy = engine::keepAside(path, reason)) {
+    engine::logError("Cannot load " + path + " (" + damage + "): the damaged file was kept as " + copy->string());
+    return true;
+  }
+  engine::logError("Cannot load " + path + " (" + damage + ") nor keep a copy of it (" + reason +
+                   "): it is left as it is and not written over");
+  return false;
 }
 
 }  // namespace VORN::OndraToolkit

@@ -2,8 +2,15 @@
 // Persistent data files: one reflected record per file, stored as compact JSON (fields by
 // name, in declaration order, base fields first) under the application's persistent data
 // folder. Files are replaced crash-safely (written beside the old one, flushed, renamed
-// over it), so a killed process leaves either the old or the new complete file. A file that
-// cannot be read or parsed is kept aside as NAME.bad before the caller writes new data.
+// over it), so a killed process leaves either the old or the new complete file.
+//
+// Files written by a newer build, or by hand, load when they differ only harmlessly: unknown
+// fields are skipped, integral floating-point numbers read as integers (3.0 as 3), and a
+// null member reads as absent (the field keeps its constructed value, an empty text for a
+// text). A file that still cannot be used is kept aside under a name of its own
+// (file_io.h, keepAside) before the caller may write new data; when it cannot be moved, the
+// caller is told to leave it as it is. Either way one error line names the file, the reason
+// and what became of it.
 
 #include <optional>
 #include <string>
@@ -20,19 +27,31 @@ class PersitantDataUtils {
   // True with `obj` set when the file exists and parses; otherwise false with `obj` empty.
   template <typename T>
   static bool LoadData(const std::string& subPath, std::optional<T>& obj) {
+    bool leaveFile = false;
+    return LoadData(subPath, obj, leaveFile);
+  }
+
+  // The same; `leaveFile` is set when a file is there that could not be used nor moved
+  // aside: the caller must not write over it.
+  template <typename T>
+  static bool LoadData(const std::string& subPath, std::optional<T>& obj, bool& leaveFile) {
     obj.reset();
+    leaveFile = false;
     const std::string path = GetFullPersitantPath(subPath);
     engine::logInfo("Loading " + path);
-    const std::optional<std::string> text = ReadExisting(path);
-    if (!text) return false;
+    std::string damage;
+    const std::optional<std::string> text = ReadExisting(path, damage);
+    if (!text) {
+      if (!damage.empty()) leaveFile = !KeepAside(path, damage);
+      return false;
+    }
     try {
       T loaded;
       ReadRecordText(*text, path, RecordType<T>(), &loaded);
       obj = std::move(loaded);
       return true;
     } catch (const std::exception& e) {
-      engine::logError(e.what());
-      KeepAside(path);
+      leaveFile = !KeepAside(path, e.what());
       return false;
     }
   }
@@ -59,13 +78,14 @@ class PersitantDataUtils {
     return *type;
   }
 
-  // The file's text; nothing when there is no file, or when it cannot be read (logged and
-  // kept aside).
-  static std::optional<std::string> ReadExisting(const std::string& path);
+  // The file's text; nothing when there is no file, or, with `damage` set to the reason,
+  // when what is there cannot be read as a file.
+  static std::optional<std::string> ReadExisting(const std::string& path, std::string& damage);
   static void ReadRecordText(const std::string& text, const std::string& path, const engine::TypeInfo& type,
                              void* instance);
   static void WriteText(const std::string& path, const std::string& text);
-  static void KeepAside(const std::string& path);
+  // Moves the damaged file aside and logs the one line about it; false when it stayed.
+  static bool KeepAside(const std::string& path, const std::string& damage);
 };
 
 }  // namespace VORN::OndraToolkit

@@ -1,7 +1,9 @@
 #pragma once
 // The component that owns one persistent data object: loaded from its file on first read,
 // created as initial data (and written at once) when there is no usable file, written back
-// in full by every SaveData. The object is never reloaded while the application runs.
+// in full by every SaveData. The object is never reloaded while the application runs. A
+// damaged file that could not be kept aside is never written over: the run plays on with
+// initial data in memory only.
 
 #include <exception>
 #include <optional>
@@ -21,7 +23,7 @@ class SavedDataController : public engine::Component {
   // The held object, loaded on first read.
   T& SavedData() {
     if (savedData) return *savedData;
-    if (PersitantDataUtils::LoadData(dataPath, savedData)) return *savedData;
+    if (PersitantDataUtils::LoadData(dataPath, savedData, leaveFile)) return *savedData;
     SetSavedData(GetInitialData());
     SaveData();
     return *savedData;
@@ -33,7 +35,8 @@ class SavedDataController : public engine::Component {
     } catch (const std::exception& e) {
       engine::logError(e.what(), this);
     }
-    PersitantDataUtils::SaveData(dataPath, SavedData());
+    T& data = SavedData();
+    if (!leaveFile) PersitantDataUtils::SaveData(dataPath, data);
   }
 
   void ResetData() {
@@ -56,6 +59,7 @@ class SavedDataController : public engine::Component {
   void SetSavedData(T data) { savedData = std::move(data); }
 
   std::optional<T> savedData;
+  bool leaveFile = false;  // the file is damaged and was not kept aside
 };
 
 }  // namespace VORN::OndraToolkit

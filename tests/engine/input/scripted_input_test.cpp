@@ -152,6 +152,41 @@ TEST(ScriptedInputCommandsTest, BadCommandsAndWaitsGiveOneLineReasons) {
   }
 }
 
+// Each bad event comes second in its script, after a good one.
+TEST(ScriptedInputCommandsTest, BadEventsAreRefusedWithOneLineNamingTheFileAndTheEvent) {
+  struct Case {
+    const char* event;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"time": 1, "touch": "up", "x": 0.5})", "touch up needs numeric \"x\" and \"y\""},
+      {R"({"time": 1, "touch": "up", "y": "top"})", "touch up needs numeric \"x\" and \"y\""},
+      {R"({"time": 1, "touch": "down", "x": 0, "y": 0, "finger": "two"})", "finger must be a whole number"},
+      {R"({"time": 1, "touch": "down", "x": 0, "y": 0, "finger": 2.7})", "finger must be a whole number"},
+      {R"({"time": 1, "touch": "down", "x": 0, "y": 0, "finger": 10})", "finger must be a whole number"},
+      {R"({"time": 1, "key": "R", "action": 3})", "action must be"},
+      {R"({"time": 1, "touch": "up", "pressure": 0.5})", "unknown field \"pressure\""},
+      {R"({"time": 1, "key": "R", "finger": 1})", "unknown field \"finger\""},
+      {R"({"time": 1, "key": "R", "quit": true})", "unknown field \"quit\""},
+      {R"({"wait": "onGameOver", "note": "x"})", "unknown field \"note\""},
+  };
+  testing_support::TempDir dir;
+  for (const Case& c : cases) {
+    dir.write("script.json", std::string(R"({"events": [{"time": 0, "key": "R"}, )") + c.event + "]}");
+    const std::string file = (dir.path() / "script.json").string();
+    try {
+      engine::ScriptedInput::fromFile(file);
+      ADD_FAILURE() << c.event;
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(file + ": event 1: " + c.reason, 0), 0u) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos);
+    }
+  }
+  dir.write("script.json", R"({"events": [], "speed": 2})");
+  EXPECT_THROW(engine::ScriptedInput::fromFile(dir.path() / "script.json"), std::runtime_error);
+}
+
 TEST(ScriptedInputCommandsTest, AScriptFileResolvesScreenshotsInItsOwnFolder) {
   testing_support::TempDir dir;
   dir.write("scripts/demo.json", R"({"events": [{"time": 0, "screenshot": "out/menu.png"}]})");

@@ -70,16 +70,39 @@ TEST_F(SavedDataTest, KeysFromTheFileMatchTheStaticKeysByCategoryAndId) {
   EXPECT_FALSE(data.vibrationEnabled);
 }
 
-TEST_F(SavedDataTest, ThreeKeysAndTwoValuesIsLoggedAndReplaced) {
-  dir.write("save.json", R"({"inventory":{"keys":[{"type":0,"id":""},{"type":10,"id":""},{"type":11,"id":""}],)"
-                         R"("values":[1,2]},"vibrationEnabled":true,"audioEnabled":false})");
+TEST_F(SavedDataTest, ThreeKeysAndTwoValuesIsLoggedKeptAsideAndReplaced) {
+  const std::string damaged = R"({"inventory":{"keys":[{"type":0,"id":""},{"type":10,"id":""},{"type":11,"id":""}],)"
+                              R"("values":[1,2]},"vibrationEnabled":true,"audioEnabled":false})";
+  dir.write("save.json", damaged);
   ::SavedData& data = controller().SavedData();
-  EXPECT_TRUE(logs.contains(LogLevel::Error,
-                            "there are 3 keys and 2 values after deserialization. Make sure that both key and value "
-                            "types are serializable."));
+  EXPECT_EQ(logs.countContaining("there are 3 keys and 2 values after deserialization. Make sure that both key and "
+                                 "value types are serializable."),
+            1);
   EXPECT_TRUE(data.audioEnabled);
   EXPECT_EQ(data.inventory.Count(), 0u);
   EXPECT_EQ(fileText(), kInitialFile);
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename().string().rfind("save.json.bad-", 0) == 0)
+      copies.push_back(engine::readFile(entry.path()).value_or(""));
+  EXPECT_EQ(copies, std::vector<std::string>{damaged});
+}
+
+// A save written by a newer build, or with harmless differences, keeps the player's level.
+TEST_F(SavedDataTest, ASaveFromANewerBuildKeepsTheProgress) {
+  const char* cases[] = {
+      R"({"version":2,"inventory":{"keys":[{"type":11,"id":""}],"values":[3]},"vibrationEnabled":false})",
+      R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[3.0]},"vibrationEnabled":false})",
+      R"({"inventory":{"keys":[{"type":11,"id":null}],"values":[3]},"vibrationEnabled":false})",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    dir.write("save.json", text);
+    ::SavedData& data = controller().SavedData();
+    EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 3);
+    EXPECT_FALSE(data.vibrationEnabled);
+    EXPECT_EQ(fileText(), text);
+  }
 }
 
 TEST_F(SavedDataTest, ResetDataWritesTheInitialFile) {

@@ -1,11 +1,12 @@
-// Persistent data files through the saved-data controller: first run, damaged files, failed
-// and interrupted writes, and the save event.
+// Persistent data files through the saved-data controller: first run, damaged files and
+// files from other builds, failed and interrupted writes, and the save event.
 #include "toolkit/persistence/saved_data_controller.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -58,10 +59,20 @@ const std::string kPlayedFile =
 
 class SavedDataControllerTest : public testing_support::SceneTest {
  protected:
-  SavedDataControllerTest() {
+  SavedDataControllerTest() { useDataDir(dir.path()); }
+
+  static void useDataDir(const std::filesystem::path& folder) {
     engine::ApplicationConfig config;
-    config.dataDir = dir.path();
+    config.dataDir = folder;
     engine::Application::configure(config);
+  }
+  // The kept-aside copies of a damaged file, NAME.bad-<time>.
+  static std::vector<std::filesystem::path> keptCopies(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+      if (entry.path().filename().string().rfind(path.filename().string() + ".bad-", 0) == 0)
+        copies.push_back(entry.path());
+    return copies;
   }
 
   // A fresh controller stands for a new run of the application.
@@ -100,42 +111,103 @@ TEST_F(SavedDataControllerTest, FirstRunWritesInitialDataThatTheNextRunReads) {
   EXPECT_EQ(fileText(), kInitialFile);
 }
 
-TEST_F(SavedDataControllerTest, DamagedFilesAreLoggedKeptAsideAndReplacedByInitialData) {
+TEST_F(SavedDataControllerTest, DamagedFilesAreKeptAsideUnderTheirOwnNamesAndReplacedByInitialData) {
   struct Case {
     const char* name;
     std::string text;
-    std::string error;  // exact message, or empty to only require an error line
+    std::string error;  // a fragment of the one error line
   };
   const Case cases[] = {
-      {"not JSON", "level=3", ""},
-      {"empty", "", ""},
-      {"whitespace only", " \n\t ", ""},
-      {"truncated", kPlayedFile.substr(0, 40), ""},
-      {"not an object", "[1,2]", ""},
-      {"wrong field kind", R"({"name":5})", ""},
-      {"unknown field", R"({"score":5})", ""},
+      {"not JSON", "level=3", "parse error"},
+      {"empty", "", "parse error"},
+      {"whitespace only", " \n\t ", "parse error"},
+      {"truncated", kPlayedFile.substr(0, 40), "parse error"},
+      {"not an object", "[1,2]", "expected an object"},
+      {"wrong field kind", R"({"name":5})", "expected a string"},
+      {"fractional count", R"({"counts":{"keys":[{"type":2,"id":""}],"values":[2.5]}})", "expected an integer"},
       {"mismatched counts",
        R"({"counts":{"keys":[{"type":2,"id":""},{"type":2,"id":"a"},{"type":2,"id":"b"}],"values":[1,2]}})",
        "there are 3 keys and 2 values after deserialization. Make sure that both key and value types are "
        "serializable."},
       {"duplicate key", R"({"counts":{"keys":[{"type":2,"id":""},{"type":2,"id":""}],"values":[1,2]}})",
        "the key at position 1 is already in the dictionary after deserialization"},
+      {"nested 60,000 deep", R"({"counts":)" + std::string(60000, '[') + std::string(60000, ']') + "}",
+       "nested deeper than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    testing_support::TempDir data;
+    useDataDir(data.path());
     logs.clear();
-    dir.write("progress/data.json", c.text);
+    data.write("progress/data.json", c.text);
     ProgressController& run = controller();
     EXPECT_EQ(run.SavedData().name, "initial");
     EXPECT_EQ(run.SavedData().counts.Count(), 0u);
-    EXPECT_EQ(fileText(), kInitialFile);
-    EXPECT_EQ(engine::readFile(file().string() + ".bad"), c.text) << "the damaged file is kept aside";
-    ASSERT_EQ(logs.records().size(), 2u);
-    EXPECT_EQ(logs.records()[1].level, LogLevel::Error);
-    if (!c.error.empty()) {
-      EXPECT_EQ(logs.records()[1].message, c.error);
-    }
+    EXPECT_EQ(engine::readFile(data.path() / "progress/data.json"), kInitialFile);
+    const auto copies = keptCopies(data.path() / "progress/data.json");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(engine::readFile(copies[0]), c.text) << "the damaged file is kept aside";
+    ASSERT_EQ(logs.records().size(), 2u) << "the loading line and one line about the damage";
+    const engine::LogRecord& line = logs.records()[1];
+    EXPECT_EQ(line.level, LogLevel::Error);
+    EXPECT_NE(line.message.find("Cannot load " + (data.path() / "progress/data.json").string()), std::string::npos);
+    EXPECT_NE(line.message.find(c.error), std::string::npos) << line.message;
+    EXPECT_NE(line.message.find("kept as " + copies[0].string()), std::string::npos) << line.message;
   }
+}
+
+// A file written by a newer build, or edited by hand, keeps the player's progress.
+TEST_F(SavedDataControllerTest, HarmlessDifferencesLoadTheFileAsItIs) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"unknown field", R"({"version":2,"build":"9.1","counts":{"keys":[{"type":2,"id":""}],"values":[120]}})"},
+      {"unknown nested field", R"({"counts":{"keys":[{"type":2,"id":"","tint":[1,0]}],"values":[120],"v":1}})"},
+      {"integral float count", R"({"counts":{"keys":[{"type":2,"id":""}],"values":[120.0]}})"},
+      {"null id", R"({"counts":{"keys":[{"type":2,"id":null}],"values":[120]}})"},
+      {"absent id", R"({"counts":{"keys":[{"type":2}],"values":[120]}})"},
+      {"null member", R"({"name":null,"counts":{"keys":[{"type":2,"id":""}],"values":[1.2e2]}})"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    logs.clear();
+    dir.write("progress/data.json", text);
+    ProgressController& run = controller();
+    EXPECT_EQ(run.SavedData().counts.GetCount(coin), 120);
+    EXPECT_EQ(run.SavedData().name, "constructed");
+    EXPECT_EQ(fileText(), text) << "a file that loads is not rewritten";
+    EXPECT_TRUE(keptCopies(file()).empty());
+    for (const engine::LogRecord& r : logs.records()) EXPECT_NE(r.level, LogLevel::Error) << r.message;
+  }
+}
+
+TEST_F(SavedDataControllerTest, EveryDamagedStartKeepsItsOwnCopyUpToTheBound) {
+  const std::size_t starts = engine::kKeptDamagedCopies + 2;
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < starts; ++i) {
+    texts.push_back("damaged " + std::to_string(i));
+    dir.write("progress/data.json", texts.back());
+    controller().SavedData();
+  }
+  std::vector<std::string> kept;
+  for (const auto& copy : keptCopies(file())) kept.push_back(engine::readFile(copy).value_or(""));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, std::vector<std::string>(texts.end() - engine::kKeptDamagedCopies, texts.end()))
+      << "the newest copies stay, none written over another";
+}
+
+// The copy's name would be too long for the file system, so the file cannot be moved.
+TEST_F(SavedDataControllerTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+  const std::string name(245, 'p');
+  dir.write(name, "{\"name\":");
+  auto* run = create("SavedData")->addComponent<ProgressController>();
+  run->dataPath = name;
+  EXPECT_EQ(run->SavedData().name, "initial") << "play goes on with initial data";
+  ASSERT_EQ(logs.countContaining("not written over"), 1);
+  EXPECT_NE(logs.records().back().message.find(dir.path().string() + "/" + name), std::string::npos);
+  run->SavedData().name = "played";
+  run->SaveData();
+  run->ResetData();
+  EXPECT_EQ(engine::readFile(dir.path() / name), "{\"name\":");
+  EXPECT_EQ(logs.countContaining("not written over"), 1);
 }
 
 TEST_F(SavedDataControllerTest, StaleTemporaryFileIsIgnoredAndReplaced) {
