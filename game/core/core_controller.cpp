@@ -242,6 +242,7 @@ void CoreController::Revive() {
   }
   ReviveDone = true;
   Go();
+  onRevive.invoke();
 }
 
 IInputsListener* CoreController::GetCurrentInputsListener() {

@@ -41,7 +41,7 @@ class CoreController : public CoreBehaviour {
   engine::Event<> onGameStarted;
   engine::Event<> onGameWon;
   engine::Event<> onGameOver;
-  engine::Event<> onRevive;  // never raised here: a revive is announced through onGameStarted
+  engine::Event<> onRevive;  // after the revive's onGameStarted, once play has resumed
   engine::Event<> onSectionCompleted;
   engine::Event<> onSectionChanged;
 
@@ -80,7 +80,8 @@ class CoreController : public CoreBehaviour {
   void EndSection();
   void GenerateLevel();
   bool CanRevive() const { return !ReviveDone; }
-  // Kills the section's elements and spawners, then resumes play. The caller checks CanRevive.
+  // Kills the section's elements and spawners, resumes play, then raises onRevive. The
+  // caller checks CanRevive.
   void Revive();
   // Who receives touch input now; nullptr for nobody.
   IInputsListener* GetCurrentInputsListener();

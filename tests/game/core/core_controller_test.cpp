@@ -243,8 +243,8 @@ TEST_F(CoreLoopTest, GameOverThenReviveKillsEverythingOnceAndResumes) {
   step();
   EXPECT_TRUE(inState(core->GS_STARTED)) << "the revive does not end the game again";
   ASSERT_TRUE(stepUntil([&] { return inState(core->GS_WON); }));
-  EXPECT_EQ(eventNames(), (Names{"onWarmup", "onGameStarted", "onGameOver", "onGameStarted", "onSectionCompleted",
-                                 "onSectionChanged", "onGameWon"}));
+  EXPECT_EQ(eventNames(), (Names{"onWarmup", "onGameStarted", "onGameOver", "onGameStarted", "onRevive",
+                                 "onSectionCompleted", "onSectionChanged", "onGameWon"}));
   EXPECT_TRUE(core->ReviveDone) << "kept until the end screens clear it";
 }
 
