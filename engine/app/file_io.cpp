@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/application.h"
+
 namespace engine {
 namespace {
 
@@ -52,6 +54,7 @@ std::string writeFileAtomic(const std::filesystem::path& path, std::string_view 
     ::fsync(dir);
     ::close(dir);
   }
+  Application::services().dataFileWritten(path);
   return {};
 }
 
