@@ -45,8 +45,8 @@ function(sa_web_site target)
     -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
-    --preload-file ${CMAKE_SOURCE_DIR}/content@/content
-    --preload-file ${SA_FONT_SOURCE}@/fonts/DejaVuSans.ttf)
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${SA_FONT_SOURCE}@/fonts/DejaVuSans.ttf")
   add_custom_command(OUTPUT ${site}/index.html
                      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html
                      DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)

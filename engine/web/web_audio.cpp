@@ -16,26 +16,31 @@ constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;
 
 // Opens the page's audio context; its sample rate, 0 without Web Audio.
+// clang-format off
 EM_JS(int, sa_audio_open, (), {
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
   const ctx = new Context();
   Module.saAudio = {ctx : ctx, next : 0, hidden : false};
   const resume = function() {
-    if (!Module.saAudio.hidden&& ctx.state != = "running") ctx.resume();
+    if (!Module.saAudio.hidden && ctx.state != "running") ctx.resume();
   };
-  for (const type of["touchend", "mousedown", "keydown"]) document.addEventListener(type, resume, true);
+  for (const type of ["touchend", "mousedown", "keydown"]) document.addEventListener(type, resume, true);
   return ctx.sampleRate | 0;
 });
+// clang-format on
 
 // Frames scheduled and not played yet; a suspended context counts as full.
+// clang-format off
 EM_JS(int, sa_audio_queued, (int target), {
   const a = Module.saAudio;
-  if (a.ctx.state != = "running") return target;
+  if (a.ctx.state != "running") return target;
   return Math.max(0, Math.round((a.next - a.ctx.currentTime) * a.ctx.sampleRate));
 });
+// clang-format on
 
 // Schedules frames of interleaved stereo right after what is queued.
+// clang-format off
 EM_JS(void, sa_audio_push, (const float* samples, int frames), {
   const a = Module.saAudio;
   const buffer = a.ctx.createBuffer(2, frames, a.ctx.sampleRate);
@@ -52,7 +57,9 @@ EM_JS(void, sa_audio_push, (const float* samples, int frames), {
   node.start(at);
   a.next = at + frames / a.ctx.sampleRate;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sa_audio_suspend, (int suspended), {
   const a = Module.saAudio;
   a.hidden = !!suspended;
@@ -61,6 +68,7 @@ EM_JS(void, sa_audio_suspend, (int suspended), {
   else
     a.ctx.resume();
 });
+// clang-format on
 
 }  // namespace
 

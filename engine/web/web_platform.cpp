@@ -21,6 +21,7 @@ constexpr long kMouse = -1;  // the mouse's id among the browser's touch ids
 WebPlatform* instance = nullptr;
 
 // Mounts the browser storage on the data folder and loads it, then tells the platform.
+// clang-format off
 EM_JS(void, sa_storage_mount, (const char* folder), {
   const path = UTF8ToString(folder);
   try {
@@ -34,18 +35,23 @@ EM_JS(void, sa_storage_mount, (const char* folder), {
         _sa_storage_loaded();
       });
 });
+// clang-format on
 
 // The canvas's top-left corner in CSS pixels of the viewport.
+// clang-format off
 EM_JS(void, sa_canvas_origin, (double* out), {
   const r = (Module.canvas || document.querySelector("#canvas")).getBoundingClientRect();
   HEAPF64[out >> 3] = r.left;
   HEAPF64[(out >> 3) + 1] = r.top;
 });
+// clang-format on
 
 // Tells the page the first frame is drawn (it hides its loading bar).
+// clang-format off
 EM_JS(void, sa_page_ready, (), {
   if (Module.onGameReady) Module.onGameReady();
 });
+// clang-format on
 
 glm::vec2 fromCanvas(long clientX, long clientY) {
   double origin[2] = {0, 0};

@@ -8,18 +8,25 @@ namespace engine {
 namespace {
 
 // The browser's languages, separated by commas, into buffer (cut to its size).
+// clang-format off
 EM_JS(void, sa_browser_languages, (char* buffer, int size), {
   const list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
   stringToUTF8(list.join(","), buffer, size);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sa_open_tab, (const char* url), { return window.open(UTF8ToString(url), "_blank", "noopener") ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sa_vibrate, (int milliseconds), {
   if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
+// clang-format on
 
 // One save to storage at a time; a save asked for meanwhile runs once the current one ends.
+// clang-format off
 EM_JS(void, sa_sync_storage, (), {
   const s = Module.saStorage || (Module.saStorage = {busy : false, again : false});
   if (s.busy) {
@@ -37,6 +44,7 @@ EM_JS(void, sa_sync_storage, (), {
         }
       });
 });
+// clang-format on
 
 }  // namespace
 
