@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build (with the
-# windowed end-to-end tests under Xvfb) and the AddressSanitizer + UBSan build.
+# windowed end-to-end tests under Xvfb), the AddressSanitizer + UBSan build, and the
+# browser build played end to end in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/bootstrap.sh
@@ -13,4 +14,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs")
+
+./scripts/build_web.sh build-web
+node tests/web/browser_test.mjs build-web/site
 echo "All tests passed."

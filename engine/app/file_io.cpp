@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/app/application.h"
+
 namespace engine {
 namespace {
 
@@ -115,6 +117,7 @@ std::string writeFileAtomic(const std::filesystem::path& path, std::string_view 
     ::fsync(dir);
     ::close(dir);
   }
+  Application::services().dataFileWritten(path);
   return {};
 }
 

@@ -15,7 +15,7 @@
 // started before the end of the current frame. Pass arguments by value: a routine outlives
 // the call that made it.
 
-#include <coroutine>
+#include "engine/compat/coroutine.h"
 #include <functional>
 #include <utility>
 

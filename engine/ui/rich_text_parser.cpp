@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include "engine/compat/charconv.h"
 #include <optional>
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/swarm/swarm_manager.h"
 
 #include <algorithm>
-#include <bit>
+#include "engine/compat/bit.h"
 #include <cmath>
 #include <cstdint>
 #include <glm/geometric.hpp>

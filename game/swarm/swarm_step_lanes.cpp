@@ -1,6 +1,6 @@
 #include "game/swarm/swarm_step_lanes.h"
 
-#include <bit>
+#include "engine/compat/bit.h"
 #include <cmath>
 #include <cstdint>
 

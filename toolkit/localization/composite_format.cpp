@@ -1,6 +1,6 @@
 #include "toolkit/localization/composite_format.h"
 
-#include <charconv>
+#include "engine/compat/charconv.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
