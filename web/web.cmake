@@ -40,13 +40,14 @@ function(sa_web_site target)
   set(site ${CMAKE_BINARY_DIR}/site)
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site}
-                                             LINK_DEPENDS "${content_files};${SA_FONT_SOURCE}")
+                                             LINK_DEPENDS "${content_files};${SA_FONT_SOURCE};${SA_BOLD_FONT_SOURCE}")
   target_link_options(${target} PRIVATE
     -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${SA_FONT_SOURCE}@/fonts/DejaVuSans.ttf")
+    "SHELL:--preload-file ${SA_FONT_SOURCE}@/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${SA_BOLD_FONT_SOURCE}@/fonts/DejaVuSans-Bold.ttf")
   add_custom_command(OUTPUT ${site}/index.html
                      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html
                      DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)

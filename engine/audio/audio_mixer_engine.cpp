@@ -13,6 +13,10 @@
 namespace engine {
 
 namespace {
+// Peaks above this all duck to the ceiling; capping them keeps a wild sample from holding
+// the gain down for seconds.
+constexpr float kPeakCap = 64.0f;
+
 // 0..1; NaN counts as 0.
 float unit(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
 
@@ -24,6 +28,7 @@ std::vector<const Scene*>& attachedScenes() {
 
 AudioMixerEngine::AudioMixerEngine(Scene& scene, int sampleRate) : scene_(&scene), sampleRate_(sampleRate) {
   if (sampleRate <= 0) throw std::invalid_argument("mixer engine: the sample rate must be positive");
+  release_ = std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(sampleRate)));
   attachedScenes().push_back(scene_);
 }
 
@@ -56,7 +61,22 @@ void AudioMixerEngine::render(std::span<float> stereo) {
     else
       mix(*source, *clip, step, g, stereo);
   }
-  for (float& s : stereo) s = std::clamp(s, -1.0f, 1.0f);
+  limit(stereo);
+}
+
+void AudioMixerEngine::limit(std::span<float> stereo) {
+  for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    float& left = stereo[i];
+    float& right = stereo[i + 1];
+    if (std::isnan(left)) left = 0.0f;
+    if (std::isnan(right)) right = 0.0f;
+    const float peak = std::min(std::max(std::abs(left), std::abs(right)), kPeakCap);
+    envelope_ = std::max(peak, envelope_ * release_);
+    if (envelope_ <= kLimiterCeiling) continue;
+    const float gain = kLimiterCeiling / envelope_;
+    left = std::clamp(left * gain, -kLimiterCeiling, kLimiterCeiling);
+    right = std::clamp(right * gain, -kLimiterCeiling, kLimiterCeiling);
+  }
 }
 
 AudioMixerEngine::Gains AudioMixerEngine::gains(const AudioSource& source, const AudioListener& listener) const {

@@ -7,7 +7,12 @@
 // output group's gain in dB with its parents', positional attenuation and panning by
 // spatial blend, then the listener's master volume. Without an enabled listener the scene
 // renders silence (playheads still move); while the listener is paused it renders silence
-// and nothing moves. The mix is clipped to [-1, 1].
+// and nothing moves.
+//
+// The master bus ends in a peak limiter: a mix that stays under kLimiterCeiling passes
+// untouched; louder peaks pull the gain down at once (both channels together) and it
+// recovers over kLimiterReleaseSeconds, so no sample ever reaches full scale and a burst
+// of sounds ducks the mix instead of clipping it. A sample that is not a number is silence.
 //
 // While an engine exists it is attached to its scene and drives the scene's playheads; it
 // must not outlive the scene.
@@ -23,6 +28,9 @@ class Scene;
 
 class AudioMixerEngine {
  public:
+  static constexpr float kLimiterCeiling = 0.89125f;  // -1 dBFS
+  static constexpr float kLimiterReleaseSeconds = 0.08f;
+
   AudioMixerEngine(Scene& scene, int sampleRate);
   ~AudioMixerEngine();
   AudioMixerEngine(const AudioMixerEngine&) = delete;
@@ -44,9 +52,12 @@ class AudioMixerEngine {
   };
   Gains gains(const AudioSource& source, const AudioListener& listener) const;
   void mix(AudioSource& source, const AudioClip& clip, double step, Gains gains, std::span<float> stereo) const;
+  void limit(std::span<float> stereo);
 
   Scene* scene_;
   int sampleRate_;
+  float release_;          // per-frame decay of the limiter's envelope
+  float envelope_ = 0.0f;  // the limiter's recent peak
 };
 
 }  // namespace engine

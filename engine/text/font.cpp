@@ -51,7 +51,7 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string&
 Font* Font::defaultFont() {
   static std::unique_ptr<Font> font = [] {
     std::string error;
-    auto f = load(std::filesystem::path(SA_DEFAULT_FONT_DIR) / "DejaVuSans.ttf", error);
+    auto f = load(std::filesystem::path(SA_DEFAULT_FONT_DIR) / "DejaVuSans-Bold.ttf", error);
     if (!f) logWarning("No font: " + error);
     return f;
   }();

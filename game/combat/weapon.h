@@ -8,12 +8,16 @@
 
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/math/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 #include "game/core/core_behaviour.h"
+
+class ShotTracer;
 
 class Weapon : public CoreBehaviour {
  public:
@@ -26,6 +30,10 @@ class Weapon : public CoreBehaviour {
   engine::Ref<engine::Transform> shootOrigin;
   engine::Ref<engine::Animator> anim;
   bool alt = false;
+  engine::Ref<ShotTracer> tracerPrefab;                        // none: no tracer
+  float tracerRange = 60;                                      // length of a tracer that hit nothing
+  std::vector<engine::Ref<engine::AudioSource>> shootSources;  // played in turn, one per shot
+  float shootPitchVariation = 0.06f;                           // each shot's pitch is 1 +- this
 
   // Written by the player every frame.
   bool IsShooting = false;
@@ -44,4 +52,8 @@ class Weapon : public CoreBehaviour {
 
  private:
   void ShootFx();
+  void ShotFeedback(const glm::vec3& end);
+
+  std::size_t nextSource_ = 0;
+  engine::RandomGenerator pitchRandom_;
 };

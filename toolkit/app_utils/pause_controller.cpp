@@ -52,6 +52,10 @@ void PauseController::onApplicationPause(bool paused) {
   }
 }
 
+void PauseController::onApplicationFocus(bool focused) {
+  if (pauseOnFocusLoss) onApplicationPause(!focused);
+}
+
 void PauseController::update() {
   if (resuming_ && engine::Time::unscaledTime() - resumingTime > static_cast<float>(resumingCountdown)) Resumed();
 }
@@ -62,6 +66,7 @@ const engine::Reflect<PauseController, engine::Component> reflectPauseController
       r.field("pauseInEditor", &PauseController::pauseInEditor)
           .field("resumingCountdown", &PauseController::resumingCountdown)
           .field("autoResume", &PauseController::autoResume)
+          .field("pauseOnFocusLoss", &PauseController::pauseOnFocusLoss)
           .field("onGamePaused", &PauseController::onGamePaused)
           .field("onGameResuming", &PauseController::onGameResuming)
           .field("onGameResumed", &PauseController::onGameResumed)

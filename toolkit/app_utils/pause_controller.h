@@ -2,6 +2,8 @@
 // Announces a pause when the application goes to the background during a game, and the
 // resumption when it comes back: at once, or after a countdown of real time. It only
 // raises events and keeps flags; what a pause does is bound to the events with the content.
+// With pauseOnFocusLoss, losing the focus counts as going to the background and getting it
+// back as coming back.
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -14,6 +16,7 @@ class PauseController : public engine::Component {
   bool pauseInEditor = false;  // false: ignore the application's pause notifications in the editor
   int resumingCountdown = 0;   // seconds; below 1 resumes at once
   bool autoResume = false;
+  bool pauseOnFocusLoss = false;
   engine::Event<> onGamePaused;
   engine::Event<> onGameResuming;
   engine::Event<> onGameResumed;
@@ -33,6 +36,7 @@ class PauseController : public engine::Component {
   void Resumed();
 
   void onApplicationPause(bool paused) override;
+  void onApplicationFocus(bool focused) override;
   void update() override;
 
  private:

@@ -12,6 +12,10 @@ namespace VORN::OndraToolkit {
 SFXInstance* SFX::Play(engine::Transform* parent) const {
   SFXInstance* prefab = customPrefab.get();
   if (!prefab && !clip) return nullptr;
+  if (maxVoices > 0) {
+    const engine::AudioSource* authored = prefab ? prefab->audioSource.get() : nullptr;
+    StealVoices(clip ? clip.get() : (authored ? authored->clip.get() : nullptr), engine::Scene::current());
+  }
 
   SFXInstance* instance = prefab ? engine::instantiate(*prefab) : CreateDefaultInstance();
   if (!instance) return nullptr;
@@ -32,6 +36,22 @@ SFXInstance* SFX::Play(engine::Transform* parent) const {
   return instance;
 }
 
+// Oldest first: the source furthest into the clip.
+void SFX::StealVoices(const engine::AudioClip* played, const engine::Scene* scene) const {
+  if (!played) return;
+  for (;;) {
+    engine::AudioSource* oldest = nullptr;
+    int playing = 0;
+    for (engine::AudioSource* source : engine::AudioSource::enabledSources()) {
+      if (source->clip.get() != played || !source->isPlaying() || source->scene() != scene) continue;
+      ++playing;
+      if (!oldest || source->time() > oldest->time()) oldest = source;
+    }
+    if (playing < maxVoices || !oldest) return;
+    oldest->stop();
+  }
+}
+
 SFXInstance* SFX::CreateDefaultInstance() {
   engine::Scene* scene = engine::Scene::current();
   if (!scene) return nullptr;
@@ -46,9 +66,12 @@ SFXInstance* SFX::CreateDefaultInstance() {
 }
 
 namespace {
-const engine::Reflect<SFX> reflectSFX{
-    "SFX",
-    [](auto& r) { r.field("customPrefab", &SFX::customPrefab).field("clip", &SFX::clip).field("group", &SFX::group); }};
+const engine::Reflect<SFX> reflectSFX{"SFX", [](auto& r) {
+                                        r.field("customPrefab", &SFX::customPrefab)
+                                            .field("clip", &SFX::clip)
+                                            .field("group", &SFX::group)
+                                            .field("maxVoices", &SFX::maxVoices);
+                                      }};
 }  // namespace
 
 }  // namespace VORN::OndraToolkit

@@ -1,7 +1,9 @@
 #pragma once
 // A sound effect as other components author it inline: a clip, an output group and an
 // optional instance template. Each Play makes a new scene object that plays the sound once
-// and removes itself when it ends (SFXInstance); nothing is pooled.
+// and removes itself when it ends (SFXInstance); nothing is pooled. With maxVoices, a play
+// first stops the oldest sounds of the same clip until fewer than that many play, so a
+// burst of one sound never stacks more than maxVoices copies.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
@@ -16,6 +18,7 @@ class SFX {
   engine::Ref<SFXInstance> customPrefab;  // instantiated instead of a default sound object
   engine::Ref<engine::AudioClip> clip;    // overrides the template's clip
   engine::Ref<engine::AudioMixerGroup> group;
+  int maxVoices = 0;  // 0: no limit
 
   // A playing instance at parent's origin, named "SFX_" and its clip's name; none when
   // neither a clip nor a template is set.
@@ -23,6 +26,7 @@ class SFX {
 
  private:
   static SFXInstance* CreateDefaultInstance();
+  void StealVoices(const engine::AudioClip* played, const engine::Scene* scene) const;
 };
 
 }  // namespace VORN::OndraToolkit

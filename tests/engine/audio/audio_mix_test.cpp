@@ -2,6 +2,8 @@
 // (and, with no engine attached, with the frame's real time).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_mixer_engine.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_synth.h"
 #include "engine/core/scene.h"
 #include "tests/harness/harness.h"
 
@@ -199,13 +202,50 @@ TEST_F(AudioMixTest, PositionalSoundIsPannedAndAttenuated) {
   EXPECT_FLOAT_EQ(out[1], 0.5f * (0.5f + 0.5f * 0.25f));
 }
 
-TEST_F(AudioMixTest, LoudMixesAreClipped) {
-  auto clip = constantClip(10, 0.8f);
-  engine::AudioMixerEngine engine(*scene, kRate);
-  source(*clip);
-  source(*clip);
+TEST_F(AudioMixTest, FiftySimultaneousHitsNeverReachFullScale) {
+  const auto hit = engine::synthesizeClip("hit");
+  ASSERT_NE(hit, nullptr);
+  const int rate = engine::kSynthSampleRate;
+  engine::AudioMixerEngine engine(*scene, rate);
+  std::vector<engine::AudioSource*> sources;
+  for (int i = 0; i < 50; ++i) sources.push_back(source(*hit));
 
-  EXPECT_FLOAT_EQ(render(engine, 1)[0], 1.0f);
+  float peak = 0.0f;
+  for (int block = 0; block < 20 && sources[0]->isPlaying(); ++block)
+    for (float s : render(engine, rate / 10)) peak = std::max(peak, std::abs(s));
+
+  EXPECT_GT(peak, 0.5f) << "the burst is heard";
+  EXPECT_LE(peak, engine::AudioMixerEngine::kLimiterCeiling);
+  EXPECT_LT(peak, 1.0f);
+}
+
+TEST_F(AudioMixTest, TheLimiterDucksLoudPeaksAndRecovers) {
+  auto loud = constantClip(10, 0.8f);
+  auto quiet = constantClip(2000, 0.25f);
+  engine::AudioMixerEngine engine(*scene, kRate);
+  source(*loud);
+  source(*loud);
+  source(*quiet);
+
+  std::vector<float> out = render(engine, 10);
+  EXPECT_NEAR(out[0], engine::AudioMixerEngine::kLimiterCeiling, 1e-6f) << "1.85 comes out at the ceiling";
+  EXPECT_NEAR(out[1], out[0], 1e-6f) << "both channels duck together";
+
+  out = render(engine, 2);
+  EXPECT_LT(out[0], 0.25f) << "the gain comes back gradually, not at once";
+  out = render(engine, 1000);  // 1 s at kRate: many release times
+  EXPECT_NEAR(out.back(), 0.25f, 1e-4f);
+}
+
+TEST_F(AudioMixTest, BrokenSamplesBecomeSilenceNotNoise) {
+  const engine::AudioClip broken("broken", kRate, 1, {std::nanf(""), 1e38f, 0.5f});
+  engine::AudioMixerEngine engine(*scene, kRate);
+  source(broken);
+
+  const std::vector<float> out = render(engine, 3);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_LE(std::abs(out[2]), engine::AudioMixerEngine::kLimiterCeiling);
+  for (float s : out) EXPECT_FALSE(std::isnan(s));
 }
 
 TEST_F(AudioMixTest, OnlyEnabledSourcesOnActiveObjectsPlay) {

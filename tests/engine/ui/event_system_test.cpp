@@ -63,6 +63,33 @@ TEST_F(EventSystemTest, AClickIsAPressAndReleaseOnTheSameButton) {
   EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(EventSystemTest, APressedButtonShrinksAndDarkensWhileThePointerHoldsItDown) {
+  auto* image = button->getComponent<engine::Image>();
+  image->color = {0.5f, 1.0f, 0.25f, 0.8f};
+  const auto looks = [&](float scale, glm::vec4 colour) {
+    EXPECT_FLOAT_EQ(button->transform().localScale().x, scale);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(image->color[i], colour[i]) << i;
+  };
+  touchDown(screenPoint({0, 0}));
+  step();
+  looks(0.95f, {0.4f, 0.8f, 0.2f, 0.8f});
+  touchMove(screenPoint({0, 500}));
+  step();
+  looks(1.0f, {0.5f, 1.0f, 0.25f, 0.8f});
+  touchMove(screenPoint({0, 0}));
+  step();
+  looks(0.95f, {0.4f, 0.8f, 0.2f, 0.8f});
+  touchUp(screenPoint({0, 0}));
+  step(2);
+  looks(1.0f, {0.5f, 1.0f, 0.25f, 0.8f});
+  EXPECT_EQ(clicks, 1);
+
+  touchDown(screenPoint({0, 0}));
+  step();
+  button->gameObject().setActive(false);
+  looks(1.0f, {0.5f, 1.0f, 0.25f, 0.8f});
+}
+
 TEST_F(EventSystemTest, NoClickWhenNotInteractableOrCovered) {
   button->interactable = false;
   tap({0, 0});

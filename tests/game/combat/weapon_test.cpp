@@ -5,14 +5,18 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/math/conventions.h"
 #include "engine/physics/collider.h"
 #include "engine/render/animator.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/combat/hit_target.h"
 #include "game/combat/rotating_weapon.h"
 #include "game/core/core_behaviour.h"
+#include "game/fx/shot_tracer.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -73,6 +77,7 @@ class WeaponTest : public testing_support::SceneTest {
 
   CoreDef def;
   engine::GameObject* root = nullptr;
+  engine::AudioClip clip{"shot", 1000, 1, std::vector<float>(1000, 0.1f)};
 };
 
 TEST_F(WeaponTest, HeldTriggerFiresEveryFourthStepWithCooldownPointOne) {
@@ -158,6 +163,65 @@ TEST_F(WeaponTest, APlainAndAnAltWeaponShowTheirShotsOutOfStep) {
   tick();
   EXPECT_EQ(shownShots(*plain), p + 1);
   EXPECT_EQ(shownShots(*alt), a);
+}
+
+TEST_F(WeaponTest, EveryShotDrawsATracerToWhereItEndedAndPlaysTheNextVoice) {
+  Weapon* weapon = makeWeapon();
+  weapon->transform().setPosition({0, 1, 0});
+  engine::GameObject* tracerTemplate = create("Tracer");
+  tracerTemplate->setActive(false);
+  auto* tracer = tracerTemplate->addComponent<ShotTracer>();
+  tracer->lifetime = 0.1f;
+  tracer->line = create("Line", &tracerTemplate->transform())->addComponent<engine::MeshRenderer>();
+  weapon->tracerPrefab = tracer;
+  weapon->tracerRange = 40;
+  weapon->shootPitchVariation = 0.05f;
+  std::vector<engine::AudioSource*> voices;
+  for (int i = 0; i < 2; ++i) {
+    auto* voice = create("Voice", &weapon->transform())->addComponent<engine::AudioSource>();
+    voice->playOnAwake = false;
+    voice->clip = &clip;
+    voices.push_back(voice);
+    weapon->shootSources.push_back(voice);
+  }
+  makeTarget({0, 1, 10}, 5);
+  tick();
+
+  auto fire = [&] {
+    weapon->Shoot();
+    std::vector<ShotTracer*> tracers;
+    scene->findObjectsOfType(tracers);
+    ShotTracer* live = nullptr;
+    for (ShotTracer* t : tracers)
+      if (t->Live() && (!live || t->gameObject().instanceId() > live->gameObject().instanceId())) live = t;
+    return live;
+  };
+  ShotTracer* hit = fire();
+  ASSERT_NE(hit, nullptr);
+  EXPECT_NE(hit, tracer) << "an instance, not the template";
+  EXPECT_EQ(hit->transform().parent(), nullptr) << "beside the player, so it stays put while the player turns";
+  EXPECT_NEAR(glm::distance(hit->transform().position(), glm::vec3(0, 1, 0)), 0.0f, 1e-4f) << "starts at the muzzle";
+  const float length = hit->line->transform().localScale().z;
+  EXPECT_GT(length, 9.0f);
+  EXPECT_LT(length, 9.6f) << "ends on the target";
+  EXPECT_TRUE(voices[0]->isPlaying());
+  EXPECT_FALSE(voices[1]->isPlaying());
+  EXPECT_NEAR(voices[0]->pitch, 1.0f, 0.05f + 1e-6f);
+
+  weapon->transform().setRotation(engine::eulerToQuat({0, 90, 0}));  // at empty space
+  tick();
+  ShotTracer* miss = fire();
+  ASSERT_NE(miss, nullptr);
+  EXPECT_FLOAT_EQ(miss->line->transform().localScale().z, 40.0f) << "a miss runs to the range";
+  EXPECT_TRUE(voices[1]->isPlaying()) << "voices take turns";
+  fire();
+  EXPECT_FLOAT_EQ(voices[0]->time(), 0.0f) << "the oldest voice restarts";
+
+  engine::Ref<ShotTracer> fading = miss;
+  step(1, 0.05);
+  EXPECT_NEAR(miss->line->color.w, 0.5f, 0.02f) << "fades over its lifetime";
+  step(2, 0.05);
+  EXPECT_FALSE(fading) << "gone once its lifetime is over";
 }
 
 TEST_F(WeaponTest, RotatingWeaponSpinsUpWhileFiringAndDownAfter) {

@@ -115,6 +115,29 @@ TEST_F(SFXTest, InstanceGoesInTheFrameItsSoundEnds) {
   EXPECT_EQ(parent->childCount(), 0);
 }
 
+TEST_F(SFXTest, AVoiceLimitStopsTheOldestSoundsOfTheSameClip) {
+  SFX hit;
+  hit.clip = shortClip(1.0f);
+  hit.maxVoices = 3;
+  SFX other;
+  other.clip = shortClip(1.0f);
+  std::vector<engine::Ref<SFXInstance>> played;
+  engine::Ref<SFXInstance> unrelated = other.Play(parent);
+  for (int i = 0; i < 5; ++i) {
+    played.push_back(hit.Play(parent));
+    step(1, 0.01);
+  }
+  auto playing = [](const engine::Ref<SFXInstance>& i) { return i && i->audioSource->isPlaying(); };
+  EXPECT_FALSE(playing(played[0]));
+  EXPECT_FALSE(playing(played[1]));
+  for (int i = 2; i < 5; ++i) EXPECT_TRUE(playing(played[i])) << i;
+  EXPECT_TRUE(playing(unrelated)) << "other clips keep their voices";
+
+  hit.maxVoices = 0;
+  hit.Play(parent);
+  for (int i = 2; i < 5; ++i) EXPECT_TRUE(playing(played[i])) << "no limit without maxVoices";
+}
+
 TEST_F(SFXTest, DisablingRemovesTheInstanceUnlessToldToStay) {
   struct Case {
     const char* prefab;
