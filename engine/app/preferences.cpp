@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/file_io.h"
-#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 namespace {
@@ -33,7 +33,7 @@ void Preferences::load() {
     damage = "cannot be read";
   } else {
     try {
-      json = parseJson(*text);
+      json = parseJson(*text, file_.filename().string());
       if (!json.is_object()) damage = "not a JSON object";
     } catch (const std::exception& e) {
       damage = e.what();

@@ -7,7 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/file_io.h"
-#include "engine/core/json_parse.h"
+#include "engine/core/reflection.h"
 
 namespace VORN::OndraToolkit {
 
