@@ -120,9 +120,3 @@ int printLevel(const Options& options, std::ostream& out) {
   }
   return 0;
 }
-
-std::string shownLevel(std::int64_t levelIdx) {
-  // Computed in unsigned arithmetic, where the largest index plus one still fits.
-  if (levelIdx >= 0) return std::to_string(static_cast<std::uint64_t>(levelIdx) + 1);
-  return std::to_string(levelIdx + 1);
-}

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/level_print.h"
 #include "engine/app/file_io.h"
 
 #include "tests/app/run_process.h"
@@ -117,13 +120,16 @@ TEST(CommandLineTest, TheReportIsWrittenToThePathAsItIs) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 
-TEST(CommandLineTest, TheSummaryShowsTheLastLevelIndexPlusOneExactly) {
-  testing_support::TempDir dir;
-  dir.write("save.json", R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[9223372036854775807]},)"
-                         R"("vibrationEnabled":true,"audioEnabled":true})");
-  auto r = runGame({"--headless", "--frames", "2", "--data-dir", dir.path().string()}, {"SDL_AUDIODRIVER=dummy"});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("saved level 9223372036854775808,"), std::string::npos) << r.output;
+// The summary line and --print-level show the level as index + 1.
+TEST(CommandLineTest, TheShownLevelIsExactUpToTheLastIndex) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "1"},
+      {41, "42"},
+      {std::numeric_limits<std::int64_t>::max(), "9223372036854775808"},
+      {-1, "0"},
+      {std::numeric_limits<std::int64_t>::min(), "-9223372036854775807"},
+  };
+  for (const auto& [index, shown] : cases) EXPECT_EQ(shownLevel(index), shown) << index;
 }
 
 TEST(CommandLineTest, ABadInputScriptStopsTheRunNamingTheFileAndTheEvent) {
