@@ -1,7 +1,6 @@
 #include "app/run_report.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
@@ -13,21 +12,21 @@
 RunReport::RunReport(engine::Scene& scene) : scene_(scene), anchor_(std::make_unique<engine::Object>()) {
   if (CoreController* core = scene.findObjectOfType<CoreController>(true)) {
     core_ = core;
-    watch(core, core->onWarmup, "onWarmup", true);
-    watch(core, core->onGameStarted, "onGameStarted", true);
-    watch(core, core->onGameWon, "onGameWon", true);
-    watch(core, core->onGameOver, "onGameOver", true);
-    watch(core, core->onRevive, "onRevive", true);
-    watch(core, core->onSectionCompleted, "onSectionCompleted", true);
-    watch(core, core->onSectionChanged, "onSectionChanged", true);
+    watch(core, core->onWarmup, "onWarmup");
+    watch(core, core->onGameStarted, "onGameStarted");
+    watch(core, core->onGameWon, "onGameWon");
+    watch(core, core->onGameOver, "onGameOver");
+    watch(core, core->onRevive, "onRevive");
+    watch(core, core->onSectionCompleted, "onSectionCompleted");
+    watch(core, core->onSectionChanged, "onSectionChanged");
   }
   if (AppController* app = scene.findObjectOfType<AppController>(true)) {
     app_ = app;
-    watch(app, app->onGameExited, "onGameExited", false);
-    watch(app, app->onCurrenciesChanged, "onCurrenciesChanged", false);
-    watch(app, app->onLevelChanged, "onLevelChanged", false);
-    watch(app, app->onLevelCleared, "onLevelCleared", false);
-    watch(app, app->onBestScoreChanged, "onBestScoreChanged", false);
+    watch(app, app->onGameExited, "onGameExited");
+    watch(app, app->onCurrenciesChanged, "onCurrenciesChanged");
+    watch(app, app->onLevelChanged, "onLevelChanged");
+    watch(app, app->onLevelCleared, "onLevelCleared");
+    watch(app, app->onBestScoreChanged, "onBestScoreChanged");
   }
 }
 
@@ -41,21 +40,13 @@ RunReport::~RunReport() {
 
 // The report listens as the first authored listener, which runs before every other
 // listener of the event: a listener that raises another event cannot get ahead of it.
-void RunReport::watch(engine::Object* owner, engine::Event<>& event, const char* name, bool core) {
+void RunReport::watch(engine::Object* owner, engine::Event<>& event, const char* name) {
   auto listener = std::make_unique<engine::OperationInfo>();
   listener->name = name;
-  listener->call = [this, name, core](engine::Object*, const engine::AuthoredArg&) { raised(name, core); };
+  listener->call = [this, name](engine::Object*, const engine::AuthoredArg&) { record(name); };
   event.authored.insert(event.authored.begin(),
                         engine::AuthoredCall{engine::Ref<engine::Object>(anchor_.get()), listener.get(), {}});
   watches_.push_back({engine::Ref<engine::Object>(owner), &event, std::move(listener)});
-}
-
-void RunReport::raised(const char* name, bool core) {
-  if (!core) return record(name);
-  // After a game over only a revive starts play without a new warm-up.
-  if (std::strcmp(name, "onGameStarted") == 0 && std::strcmp(lastCoreEvent_, "onGameOver") == 0) record("onRevive");
-  lastCoreEvent_ = name;
-  record(name);
 }
 
 void RunReport::record(const char* name) {

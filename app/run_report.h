@@ -48,6 +48,8 @@ class RunReport {
   nlohmann::ordered_json toJson() const;
   // Number of events of one name recorded so far, kept or not.
   int count(const std::string& event) const;
+  // Every event name recorded so far with its count.
+  const std::map<std::string, int>& counts() const { return counts_; }
 
  private:
   struct Entry {
@@ -64,8 +66,7 @@ class RunReport {
     std::unique_ptr<engine::OperationInfo> listener;
   };
 
-  void watch(engine::Object* owner, engine::Event<>& event, const char* name, bool core);
-  void raised(const char* name, bool core);
+  void watch(engine::Object* owner, engine::Event<>& event, const char* name);
   void record(const char* name);
 
   engine::Scene& scene_;
@@ -79,6 +80,5 @@ class RunReport {
   std::vector<Entry> entries_;
   std::size_t dropped_ = 0;
   std::map<std::string, int> counts_;
-  const char* lastCoreEvent_ = "";
   std::function<void(const std::string&)> listener_;
 };

@@ -196,10 +196,7 @@ class GameLoop : public engine::FrameLoop {
     const ScoreController* score = s.scene.findObjectOfType<ScoreController>();
     out["score"] = score ? score->Score() : 0;
     nlohmann::ordered_json counts = nlohmann::ordered_json::object();
-    for (const auto& e : s.report->events()) {
-      const std::string name = e["event"].get<std::string>();
-      counts[name] = s.report->count(name);
-    }
+    for (const auto& [name, n] : s.report->counts()) counts[name] = n;
     out["events"] = counts;
     out["final"] = s.report->toJson()["final"];
     return out.dump();

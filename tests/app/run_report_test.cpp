@@ -28,7 +28,7 @@ class RunReportTest : public testing_support::SceneTest {
 
 using Names = std::vector<std::string>;
 
-TEST_F(RunReportTest, EventsAreRecordedInTheOrderTheyAreRaisedAndARevivalIsReported) {
+TEST_F(RunReportTest, EventsAreRecordedInTheOrderTheyAreRaisedAndARevivalIsReportedAsRaised) {
   // As the application controller does: clearing the level is announced while the win is.
   core->onGameWon.subscribe([this] { app->onLevelCleared.invoke(); });
   auto report = std::make_unique<RunReport>(*scene);
@@ -38,12 +38,13 @@ TEST_F(RunReportTest, EventsAreRecordedInTheOrderTheyAreRaisedAndARevivalIsRepor
 
   core->onGameWon.invoke();
   core->onGameOver.invoke();
-  core->onGameStarted.invoke();  // play again without a warm-up: a revive
+  core->onGameStarted.invoke();  // a revive starts play again and then announces itself
+  core->onRevive.invoke();
   core->onGameOver.invoke();
   core->onWarmup.invoke();
   core->onGameStarted.invoke();  // after a warm-up: a new game
-  const Names expected = {"onGameWon",     "onLevelCleared", "onGameOver", "onRevive",
-                          "onGameStarted", "onGameOver",     "onWarmup",   "onGameStarted"};
+  const Names expected = {"onGameWon", "onLevelCleared", "onGameOver", "onGameStarted",
+                          "onRevive",  "onGameOver",     "onWarmup",   "onGameStarted"};
   EXPECT_EQ(names(*report), expected);
   EXPECT_EQ(heard, expected) << "the input script's waits see the same";
   EXPECT_EQ(report->count("onRevive"), 1);
