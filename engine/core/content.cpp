@@ -164,8 +164,9 @@ void ContentLibrary::buildFile(File& f, const Json& json, LoadContext& ctx) {
   // Every reference of the file is resolved now: check what the game cannot run without.
   for (const File::Pending& p : f.pending) {
     ctx.path = p.path;
+    // "[1](CoreController)" becomes "[1](CoreController on 'Game/Core')".
     if (auto* component = dynamic_cast<const Component*>(p.target))
-      ctx.path.back() += " on '" + objectPath(component->gameObject()) + "'";
+      ctx.path.back().insert(ctx.path.back().size() - 1, " on '" + objectPath(component->gameObject()) + "'");
     checkObjectFields(p.target, ctx);
   }
   ctx.path.clear();

@@ -1,6 +1,5 @@
 #include "game/swarm/swarm_group.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/instantiate.h"
@@ -13,16 +12,16 @@
 
 namespace {
 
-// The elements a group may add: the manager never holds more than maxElemCount, so an
-// oversized group is cut to what is left of the budget.
-int budgetedCount(int wanted, const ::CoreDef* def, const SwarmManager* swarmManager, const SwarmGroup* group) {
-  if (!def || !swarmManager) return wanted;
-  const int room = std::max(0, def->swarmDef.maxElemCount - swarmManager->ElemCount());
-  if (wanted <= room) return wanted;
-  engine::logWarning("SwarmGroup asks for " + std::to_string(wanted) + " elements; " + std::to_string(room) +
-                         " spawned within maxElemCount " + std::to_string(def->swarmDef.maxElemCount),
+// No group makes more elements than the whole swarm may hold: an authored count beyond
+// maxElemCount is a slip that would otherwise create elements without end. Groups within
+// it spawn as authored, whatever the swarm already holds.
+int cappedCount(int wanted, const ::CoreDef* def, const SwarmGroup* group) {
+  if (!def || wanted <= def->swarmDef.maxElemCount) return wanted;
+  const int cap = def->swarmDef.maxElemCount;
+  engine::logWarning("SwarmGroup asks for " + std::to_string(wanted) + " elements; " + std::to_string(cap) +
+                         " spawned, the most maxElemCount allows",
                      group);
-  return room;
+  return cap;
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ void SwarmGroup::Spawn(SwarmManager* swarmManager, engine::Transform* parent, st
   if (!elemTemplate && def) elemTemplate = def->swarmDef.elemPrefab.get();
   if (initCount > 0 && !elemTemplate) engine::logError("SwarmGroup has no element template to spawn", this);
   const float initSpeed = def ? def->swarmDef.initSpeed : 0.0f;
-  const int count = elemTemplate ? budgetedCount(initCount, def, swarmManager, this) : 0;
+  const int count = elemTemplate ? cappedCount(initCount, def, this) : 0;
   for (int i = 0; i < count; ++i) {
     SwarmElem* elem = engine::instantiate(*elemTemplate, parent);
     elem->transform().setPosition(

@@ -45,8 +45,10 @@ TEST(CoreDefTest, LoadsFromContentWithRecordsAndTemplateReferences) {
   dir.write("sections/a.json", R"({"template": {"name": "A", "components": [{"type": "Section", "difficulty": 2}]}})");
   dir.write("arenas/ring.json",
             R"({"template": {"name": "Ring", "components": [{"type": "Arena", "playerRotationRadius": 12.5}]}})");
+  dir.write("player.json", R"({"template": {"name": "Player", "components": [{"type": "Player"}]}})");
   dir.write("core.json", R"({"type": "CoreDef",
-    "player": {"startY": 1.5, "aimSensibility": 40, "autoRotateFindRadius": 20, "move": true},
+    "player": {"prefab": "player.json", "startY": 1.5, "aimSensibility": 40, "autoRotateFindRadius": 20,
+               "move": true},
     "weaponDef": {"cooldown": 0.1, "bulletCastRadius": 0.25},
     "swarmDef": {"killPlayerRadius": 2, "maxElemCount": 300},
     "sectionEndingDuration": 0.75,

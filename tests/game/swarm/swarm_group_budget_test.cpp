@@ -1,5 +1,5 @@
-// A placed group never takes the swarm beyond its element budget, however many elements
-// it asks for, and a spawner's count of oversized groups never wraps.
+// A group never makes more elements than the swarm may hold, however many it asks for,
+// and a spawner's count of oversized groups never wraps.
 #include "game/swarm/swarm_shape.h"
 #include "game/swarm/swarm_spawner.h"
 #include "tests/game/swarm/swarm_fixture.h"
@@ -8,18 +8,18 @@ namespace {
 
 class SwarmGroupBudgetTest : public SwarmFixture {};
 
-TEST_F(SwarmGroupBudgetTest, AnOversizedGroupSpawnsWhatIsLeftOfTheBudgetAndSaysSo) {
+TEST_F(SwarmGroupBudgetTest, AGroupNeverMakesMoreElementsThanTheSwarmMayHold) {
   makeGroup({0, 0, 0}, 30, 1)->Spawn(manager, &section->transform());
   SwarmGroup* huge = makeGroup({5, 0, 0}, 1000000000, 1);
   huge->Spawn(manager, &section->transform());
-  EXPECT_EQ(manager->ElemCount(), 100);
-  EXPECT_EQ(huge->RemainingCount(), 70) << "the group counts what it made";
+  EXPECT_EQ(huge->RemainingCount(), 100) << "the group counts what it made";
+  EXPECT_EQ(manager->ElemCount(), 130) << "groups within the budget spawn as authored";
   EXPECT_TRUE(logs.contains(engine::LogLevel::Warning,
-                            "SwarmGroup asks for 1000000000 elements; 70 spawned within maxElemCount 100"));
-  SwarmGroup* late = makeGroup({9, 0, 0}, 5, 1);
-  late->Spawn(manager, &section->transform());
-  EXPECT_EQ(manager->ElemCount(), 100);
-  EXPECT_EQ(late->RemainingCount(), 0);
+                            "SwarmGroup asks for 1000000000 elements; 100 spawned, the most maxElemCount allows"));
+  SwarmGroup* exact = makeGroup({9, 0, 0}, 100, 1);
+  exact->Spawn(manager, &section->transform());
+  EXPECT_EQ(exact->RemainingCount(), 100);
+  EXPECT_EQ(logs.countContaining("SwarmGroup asks for"), 1);
 }
 
 TEST_F(SwarmGroupBudgetTest, ASpawnerOfOversizedGroupsWaitsInsteadOfWrapping) {
