@@ -139,16 +139,21 @@ try {
   let s = await waitStatus(page, x => (x.events.onGameStarted || 0) > (before.events.onGameStarted || 0), 15000);
   check((s.events.onGameStarted || 0) > (before.events.onGameStarted || 0), 'a tap on Play starts a game');
 
-  // Hold a finger down and sweep it across the screen: the player aims and fires.
+  // Hold a finger down and drag it a little: the player fires and turns. Between holds the
+  // finger lifts for a moment, and the player turns towards the nearest danger.
   const y = phone.height * 0.6;
-  await touch('touchStart', [{ x: phone.width / 2, y, id: 0 }]);
-  const holdEnd = Date.now() + 30000;
+  const holdEnd = Date.now() + 45000;
   let score = 0;
-  for (let t = 0; Date.now() < holdEnd && score <= 0; t += 1) {
-    const x = phone.width / 2 + Math.sin(t / 6) * phone.width * 0.3;
-    await touch('touchMove', [{ x, y, id: 0 }]);
-    await sleep(50);
-    if (t % 10 === 0) score = (await status(page)).score;
+  while (Date.now() < holdEnd && score <= 0) {
+    await touch('touchStart', [{ x: phone.width / 2, y, id: 0 }]);
+    for (let t = 0; t < 40; ++t) {
+      await touch('touchMove', [{ x: phone.width / 2 + Math.sin(t / 4) * 12, y, id: 0 }]);
+      await sleep(50);
+    }
+    score = (await status(page)).score;
+    if (score > 0) break;
+    await touch('touchEnd', []);
+    await sleep(700);
   }
   check(score > 0, `holding and dragging fires and the score rises (${score})`);
   const playShot = await screenshot(page, 'play');

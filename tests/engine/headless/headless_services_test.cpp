@@ -1,0 +1,52 @@
+// The headless services read the user's languages from the environment as the desktop
+// does: LANGUAGE's list first, then the first of LC_ALL, LC_MESSAGES and LANG.
+#include "engine/headless/headless_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(HeadlessServicesTest, PosixLocaleNamesBecomeLanguageCodes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"fr_CA.UTF-8", "fr-CA"}, {"de_DE@euro", "de-DE"}, {"en", "en"}, {"C", ""}, {"POSIX", ""}, {"C.UTF-8", ""}};
+  for (const auto& [posix, code] : cases) EXPECT_EQ(engine::localeCodeFromPosix(posix), code) << posix;
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(HeadlessServicesTest, LanguageListComesFirstThenTheFirstSetLocaleVariable) {
+  ScopedEnv language("LANGUAGE", "es:fr_FR:C");
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv messages("LC_MESSAGES", "it_IT.UTF-8");
+  ScopedEnv lang("LANG", "de_DE.UTF-8");
+  engine::HeadlessServices services;
+  EXPECT_EQ(services.preferredLocales(), (std::vector<std::string>{"es", "fr-FR", "it-IT"}));
+  ScopedEnv noLanguage("LANGUAGE", nullptr);
+  ScopedEnv noMessages("LC_MESSAGES", "C");
+  EXPECT_EQ(services.preferredLocales(), (std::vector<std::string>{"de-DE"})) << "a C locale says nothing";
+}
+
+}  // namespace
