@@ -64,7 +64,12 @@ const engine::Reflect<SwarmDef> reflectSwarmDef{"SwarmDef", [](auto& r) {
                                                 }};
 
 const engine::Reflect<CoreCurrenciesDef> reflectCoreCurrenciesDef{
-    "CoreCurrenciesDef", [](auto& r) { r.field("currencyMultiplier", &CoreCurrenciesDef::currencyMultiplier); }};
+    "CoreCurrenciesDef", [](auto& r) {
+      r.field("currencyMultiplier", &CoreCurrenciesDef::currencyMultiplier)
+          .field("sectionCleared", &CoreCurrenciesDef::sectionCleared)
+          .field("levelWinBase", &CoreCurrenciesDef::levelWinBase)
+          .field("levelWinPerLevel", &CoreCurrenciesDef::levelWinPerLevel);
+    }};
 
 const engine::Reflect<CoreDef> reflectCoreDef{"CoreDef", [](auto& r) {
                                                 r.field("player", &CoreDef::player)
@@ -83,6 +88,6 @@ const engine::Reflect<CoreDef> reflectCoreDef{"CoreDef", [](auto& r) {
                                                     .field("sections", &CoreDef::sections);
                                               }};
 
-const engine::Reflect<MetaDef> reflectMetaDef{"MetaDef", [](auto&) {}};
+const engine::Reflect<MetaDef> reflectMetaDef{"MetaDef", [](auto& r) { r.field("upgrades", &MetaDef::upgrades); }};
 
 }  // namespace
