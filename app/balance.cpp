@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "app/balance_chart.h"
-#include "app/balance_upgrades.h"
 #include "app/session.h"
 #include "engine/core/log.h"
 #include "game/core/app_controller.h"
 #include "game/core/core_controller.h"
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
+#include "game/meta/upgrades_owned.h"
 #include "game/saved_data/saved_data_controller.h"
 #include "game/saved_data/saved_data_inventory.h"
 #include "game/saved_data/saved_data_tu_type.h"

@@ -3,7 +3,7 @@
 // human model unless --bot says otherwise) and reports, per level, the win rate with and
 // without the revive and the mean and spread of game duration and score, as a table on
 // standard output and as a PNG chart. Each level is played with the upgrades a player
-// would own on reaching it (balance_upgrades.h).
+// would own on reaching it (game/meta/upgrades_owned.h).
 //
 // Every run is one game: it starts from a clean save in a fresh temporary data folder with
 // the saved level set to the level under test, and ends at the first win, at a game over

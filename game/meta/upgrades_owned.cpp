@@ -1,4 +1,4 @@
-#include "app/balance_upgrades.h"
+#include "game/meta/upgrades_owned.h"
 
 #include "game/core/core_currencies_controller.h"
 #include "game/core/core_def.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The upgrades a player would own when reaching a level: every earlier level won once, with
 // its authored coins (each section cleared and the win, never multiplied), each time
-// buying the cheapest next upgrade level while the coins pay for it. --balance plays each
+// buying the cheapest next upgrade level while the coins pay for it. Balancing plays each
 // level with these, so the difficulty it measures is the one a player meets.
 
 #include <cstdint>
