@@ -19,14 +19,46 @@
 namespace {
 constexpr int kFinger = 0;
 constexpr double kTapInterval = 0.4;  // real seconds between two taps on the screens
+
+// Yaw and pitch, in degrees, that face `to` from `from`.
+glm::vec2 facing(const glm::vec3& from, const glm::vec3& to) {
+  const glm::vec3 d = to - from;
+  return {glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)))};
+}
 }  // namespace
+
+// A thumb on a phone: a visual reaction takes about a quarter of a second; a controlled
+// aiming drag moves about one screen height per second (a flick is faster but does not
+// stop on a target); a thumb lands within a degree or two of a small target at arena
+// range and sometimes goes wide; re-grabbing after reaching the edge takes about as long
+// as a tap.
+BotModel BotModel::human() {
+  BotModel m;
+  m.reactionDelay = 0.25f;
+  m.aimError = 1.2f;
+  m.aimErrorPeriod = 0.5f;
+  m.maxDragSpeed = 1.0f;
+  m.targetChangePause = 0.15f;
+  m.missChance = 0.1f;
+  m.missDegrees = 6.0f;
+  m.missDuration = 0.4f;
+  m.regrabDelay = 0.2f;
+  return m;
+}
+
+std::optional<BotModel> BotModel::named(const std::string& name) {
+  if (name == "perfect") return perfect();
+  if (name == "human") return human();
+  return std::nullopt;
+}
 
 const std::vector<std::string>& Autoplay::wantedActions() {
   static const std::vector<std::string> actions = {"Revive", "Continue", "Retry", "StartGame", "Close", "Skip"};
   return actions;
 }
 
-Autoplay::Autoplay(engine::Scene& scene) : scene_(scene) {
+Autoplay::Autoplay(engine::Scene& scene, const BotModel& model)
+    : scene_(scene), model_(model), random_(std::random_device{}()) {
   targets_.reserve(4096);
   buttons_.reserve(64);
   hook_ = scene.frameStarted.subscribe([this] { tick(); });
@@ -131,8 +163,62 @@ HitTarget* Autoplay::nearestTarget(const Player& player) {
   return best;
 }
 
+float Autoplay::gaussian(float sd) {
+  if (sd <= 0) return 0;
+  return std::normal_distribution<float>(0.0f, sd)(random_);
+}
+
+HitTarget* Autoplay::chooseTarget(const Player& player, double now) {
+  HitTarget* held = target_.get();
+  const bool alive = held && held->dangerous && !held->Dead() && held->HP() > 0;
+  if (alive && now - targetSince_ < model_.targetChangePause) return held;
+  HitTarget* nearest = nearestTarget(player);
+  if (nearest == held) return held;
+  target_ = nearest;
+  sightingCount_ = 0;
+  targetSince_ = now;
+  // A first target takes a reaction; switching from one the eye already follows takes the
+  // shorter pause.
+  reactAt_ = now + (held ? model_.targetChangePause : model_.reactionDelay);
+  nextErrorAt_ = now;
+  std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+  wideUntil_ = model_.missChance > 0 && chance(random_) < model_.missChance ? now + model_.missDuration : 0;
+  return nearest;
+}
+
+void Autoplay::recordSighting(const HitTarget& target, double now) {
+  sightings_[sightingCount_ % sightings_.size()] = {now, target.transform().position()};
+  ++sightingCount_;
+}
+
+glm::vec3 Autoplay::perceivedAim(const Player& player, const HitTarget& target, double now) {
+  recordSighting(target, now);
+  // The newest sighting at least reactionDelay old, else the oldest one kept.
+  const std::size_t kept = std::min(sightingCount_, sightings_.size());
+  glm::vec3 seen = target.transform().position();
+  for (std::size_t back = 0; back < kept; ++back) {
+    const Sighting& s = sightings_[(sightingCount_ - 1 - back) % sightings_.size()];
+    seen = s.position;
+    if (now - s.time >= model_.reactionDelay) break;
+  }
+  if (now >= nextErrorAt_) {
+    aimError_ = {gaussian(model_.aimError), gaussian(model_.aimError)};
+    nextErrorAt_ = now + model_.aimErrorPeriod;
+  }
+  glm::vec2 error = aimError_;
+  if (now < wideUntil_) error += glm::vec2(model_.missDegrees, 0.0f);
+  // Turn the error into a point beside the target at its distance, so the caller aims as
+  // it does at any point.
+  const glm::vec3 eye = player.transform().position();
+  const float distance = glm::length(seen - eye);
+  const glm::vec2 angles = facing(eye, seen) + error;
+  const float yaw = glm::radians(angles.x), pitch = glm::radians(angles.y);
+  return eye + distance * glm::vec3(std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+}
+
 void Autoplay::aim(engine::InputState& input, Player& player) {
-  HitTarget* target = nearestTarget(player);
+  const double now = scene_.clock().unscaledTime;
+  HitTarget* target = chooseTarget(player, now);
   if (!target) {
     release(input);
     return;
@@ -141,6 +227,7 @@ void Autoplay::aim(engine::InputState& input, Player& player) {
   const glm::vec2 centre = screen * glm::vec2(0.5f, 0.4f);
   const glm::vec3 euler = player.transform().eulerAngles();
   if (!fingerDown_) {
+    if (now < regrabAt_) return;
     downAt_ = fingerAt_ = centre;
     yawAtDown_ = euler.y;
     pitchAtDown_ = euler.x;
@@ -149,19 +236,28 @@ void Autoplay::aim(engine::InputState& input, Player& player) {
     clampedFrames_ = 0;
     return;
   }
-  const glm::vec3 d = target->transform().position() - player.transform().position();
-  const float yaw = glm::degrees(std::atan2(d.x, d.z));
-  const float pitch = -glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+  const glm::vec3 aimAt = perceivedAim(player, *target, now);
+  if (now < reactAt_) return;  // the finger holds still, firing where it points
+  const glm::vec2 angles = facing(player.transform().position(), aimAt);
   const FPSHoldInputsHandler* handler = player.inputsHandler.get();
   const float sensibility = handler && handler->sensibility != 0 ? handler->sensibility : 30.0f;
   const float pixelsPerDegree = screen.y / sensibility;
   glm::vec2 wanted =
-      downAt_ +
-      glm::vec2(engine::deltaAngle(yawAtDown_, yaw), -engine::deltaAngle(pitchAtDown_, pitch)) * pixelsPerDegree;
+      downAt_ + glm::vec2(engine::deltaAngle(yawAtDown_, angles.x), -engine::deltaAngle(pitchAtDown_, angles.y)) *
+                    pixelsPerDegree;
+  if (model_.maxDragSpeed > 0) {
+    const float step = model_.maxDragSpeed * screen.y * static_cast<float>(scene_.clock().unscaledDeltaTime);
+    const glm::vec2 move = wanted - fingerAt_;
+    const float length = glm::length(move);
+    if (length > step) wanted = fingerAt_ + move * (step / length);
+  }
   const glm::vec2 clamped = glm::clamp(wanted, glm::vec2(2.0f), screen - glm::vec2(2.0f));
   clampedFrames_ = clamped == wanted ? 0 : clampedFrames_ + 1;
   fingerAt_ = clamped;
   input.touchMove(kFinger, fingerAt_);
   // At the edge of the screen: lift and grab again from the centre to keep turning.
-  if (clampedFrames_ > 3) release(input);
+  if (clampedFrames_ > 3) {
+    release(input);
+    regrabAt_ = now + model_.regrabDelay;
+  }
 }

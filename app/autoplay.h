@@ -4,8 +4,16 @@
 // advert); over the simulated advert it waits for the close control and taps it; during
 // play it holds a finger on the playfield, which fires, and drags it to turn the player
 // towards the nearest dangerous target.
+//
+// How well it aims is its BotModel: the perfect model drags straight onto the target every
+// frame; the human one sees late, drags no faster than a thumb, lands off the mark and now
+// and then goes wide, and needs a moment to lift and grab again at the screen's edge.
 
+#include <array>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,9 +30,34 @@ class CoreController;
 class HitTarget;
 class Player;
 
+struct BotModel {
+  // Seconds between a target coming into sight and the finger reacting to it; the finger
+  // also follows where the target was this long ago.
+  float reactionDelay = 0;
+  // Standard deviation, in degrees, of where the aim lands around the target; drawn again
+  // for every target and every aimErrorPeriod seconds.
+  float aimError = 0;
+  float aimErrorPeriod = 0.5f;
+  // Fastest drag, in screen heights per second (0: no limit).
+  float maxDragSpeed = 0;
+  // Seconds the finger rests after changing targets, and the least time it keeps one.
+  float targetChangePause = 0;
+  // Chance per target of a wide aim, missDegrees off, for missDuration seconds.
+  float missChance = 0;
+  float missDegrees = 0;
+  float missDuration = 0;
+  // Seconds the finger stays up when it lifts to grab again at the screen's edge.
+  float regrabDelay = 0;
+
+  static BotModel perfect() { return {}; }
+  static BotModel human();
+  // "perfect" or "human"; nullopt for any other name.
+  static std::optional<BotModel> named(const std::string& name);
+};
+
 class Autoplay {
  public:
-  explicit Autoplay(engine::Scene& scene);
+  explicit Autoplay(engine::Scene& scene, const BotModel& model = BotModel::perfect());
   ~Autoplay();
   Autoplay(const Autoplay&) = delete;
   Autoplay& operator=(const Autoplay&) = delete;
@@ -42,8 +75,16 @@ class Autoplay {
   engine::Button* findButton() const;
   HitTarget* nearestTarget(const Player& player);
   void release(engine::InputState& input);
+  // The target to aim at now: kept for targetChangePause, then the nearest one.
+  HitTarget* chooseTarget(const Player& player, double now);
+  // Where the model sees the target: its position reactionDelay ago, plus the aim error.
+  glm::vec3 perceivedAim(const Player& player, const HitTarget& target, double now);
+  void recordSighting(const HitTarget& target, double now);
+  float gaussian(float sd);
 
   engine::Scene& scene_;
+  BotModel model_;
+  std::mt19937 random_;
   engine::Subscription hook_ = 0;
   bool fingerDown_ = false;
   glm::vec2 downAt_{0.0f};
@@ -53,6 +94,20 @@ class Autoplay {
   int tapPhase_ = 0;  // 0 idle, 1 finger down on a button
   double nextTapAt_ = 0;
   std::vector<HitTarget*> targets_;
+  // The model's view of its current target.
+  engine::Ref<HitTarget> target_;
+  double targetSince_ = 0;    // when the current target was chosen
+  double reactAt_ = 0;        // the finger starts moving towards it from then on
+  double nextErrorAt_ = 0;    // when the aim error is drawn again
+  double wideUntil_ = 0;      // end of the current wide aim
+  double regrabAt_ = 0;       // the finger may touch again from then on
+  glm::vec2 aimError_{0.0f};  // yaw, pitch degrees
+  struct Sighting {
+    double time;
+    glm::vec3 position;
+  };
+  std::array<Sighting, 128> sightings_{};  // ring of the current target's recent positions
+  std::size_t sightingCount_ = 0;
   mutable std::vector<engine::Button*> buttons_;
   // Made with the scene's first banner or advert and kept with the scene.
   mutable engine::Ref<engine::AdsStandInOverlay> advert_;

@@ -12,9 +12,13 @@
 #include "app/balance_chart.h"
 #include "app/session.h"
 #include "engine/core/log.h"
+#include "game/core/app_controller.h"
 #include "game/core/core_controller.h"
+#include "game/core/core_def.h"
 #include "game/core/score_controller.h"
+#include "game/meta/upgrades_owned.h"
 #include "game/saved_data/saved_data_controller.h"
+#include "game/saved_data/saved_data_inventory.h"
 #include "game/saved_data/saved_data_tu_type.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -139,6 +143,7 @@ BalanceRun playOnce(const Options& base, std::int64_t level, double limit) {
     return result;
   }
   engine::Scene& scene = session->scene;
+  session->bot = std::make_unique<Autoplay>(scene, BotModel::named(o.bot).value_or(BotModel::human()));
   auto* saved = scene.findObjectOfType<SavedDataController>(true);
   auto* core = scene.findObjectOfType<CoreController>(true);
   if (!saved || !core) {
@@ -146,7 +151,15 @@ BalanceRun playOnce(const Options& base, std::int64_t level, double limit) {
     return result;
   }
   // The application controller warms up the saved level at its start, in the first frame.
-  saved->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, level);
+  SavedDataInventory& inventory = saved->SavedData().inventory;
+  inventory.SetCount(SavedDataTUType::LEVEL_IDX, level);
+  const auto* app = scene.findObjectOfType<AppController>(true);
+  if (app && app->metaDef && core->def) {
+    const OwnedUpgrades owned = UpgradesOwnedAt(*core->def, *app->metaDef, level);
+    inventory.SetCount(SavedDataTUType::CURRENCY, owned.coinsLeft);
+    for (const auto& [id, upgradeLevel] : owned.levels)
+      inventory.SetCount(SavedDataInventory::UpgradeKey(id), upgradeLevel);
+  }
   saved->SaveData();
   result.failed = false;
   {
@@ -245,13 +258,14 @@ std::string fixed(double value, int decimals) {
 void writeTable(const std::vector<LevelBalance>& levels, std::ostream& out) {
   out << std::setw(6) << "level" << std::setw(6) << "runs" << std::setw(6) << "wins" << std::setw(10) << "win rate"
       << std::setw(10) << "timeouts" << std::setw(9) << "revives" << std::setw(12) << "duration s" << std::setw(8)
-      << "sd" << std::setw(12) << "score" << std::setw(10) << "sd"
+      << "sd" << std::setw(12) << "score" << std::setw(10) << "sd" << std::setw(12) << "no revive"
       << "\n";
   for (const LevelBalance& l : levels) {
     out << std::setw(6) << l.level << std::setw(6) << l.runs << std::setw(6) << l.wins << std::setw(9)
         << fixed(100 * l.winRate(), 0) << "%" << std::setw(10) << l.timeouts << std::setw(9) << l.revives
         << std::setw(12) << fixed(l.meanDuration, 1) << std::setw(8) << fixed(l.sdDuration, 1) << std::setw(12)
-        << fixed(l.meanScore, 0) << std::setw(10) << fixed(l.sdScore, 0) << "\n";
+        << fixed(l.meanScore, 0) << std::setw(10) << fixed(l.sdScore, 0) << std::setw(11)
+        << fixed(100 * l.winRateWithoutRevive(), 0) << "%\n";
   }
 }
 
@@ -267,6 +281,7 @@ LevelBalance summarise(std::int64_t level, const std::vector<BalanceRun>& runs) 
     l.timeouts += r.timedOut ? 1 : 0;
     l.failures += r.failed ? 1 : 0;
     l.revives += r.revived ? 1 : 0;
+    l.revivedWins += r.revived && r.won ? 1 : 0;
     l.meanDuration += r.duration;
     l.meanScore += static_cast<double>(r.score);
   }
@@ -291,8 +306,10 @@ int runBalance(const Options& options, std::ostream& out) {
     for (long run = 0; run < options.runs; ++run) jobs.push_back({level, {}});
 
   out << "balance: level index " << range.from << " to " << range.to << " (shown as level " << range.from + 1 << " to "
-      << range.to + 1 << "), " << options.runs << " runs each, at most " << fixed(limit, 0)
-      << " s per run; duration in seconds of play, sd = standard deviation\n";
+      << range.to + 1 << "), " << options.runs << " runs each, at most " << fixed(limit, 0) << " s per run, "
+      << (options.bot.empty() ? "human" : options.bot)
+      << " bot; duration in seconds of play, sd = standard deviation, no revive = the win rate of games won "
+         "without a game over\n";
   out.flush();
   playAll(options, jobs, limit);
 

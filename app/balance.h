@@ -1,7 +1,9 @@
 #pragma once
-// --balance: plays each level of a range several times headless with the autoplay bot and
-// reports, per level, the win rate and the mean and spread of game duration and score, as a
-// table on standard output and as a PNG chart.
+// --balance: plays each level of a range several times headless with the autoplay bot (the
+// human model unless --bot says otherwise) and reports, per level, the win rate with and
+// without the revive and the mean and spread of game duration and score, as a table on
+// standard output and as a PNG chart. Each level is played with the upgrades a player
+// would own on reaching it (game/meta/upgrades_owned.h).
 //
 // Every run is one game: it starts from a clean save in a fresh temporary data folder with
 // the saved level set to the level under test, and ends at the first win, at a game over
@@ -33,10 +35,13 @@ struct LevelBalance {
   int timeouts = 0;
   int failures = 0;
   int revives = 0;
+  int revivedWins = 0;  // wins that needed the revive
   double meanDuration = 0, sdDuration = 0;
   double meanScore = 0, sdScore = 0;
 
   double winRate() const { return runs > 0 ? static_cast<double>(wins) / runs : 0.0; }
+  // The win rate had the revive not been there: only the games won without a game over.
+  double winRateWithoutRevive() const { return runs > 0 ? static_cast<double>(wins - revivedWins) / runs : 0.0; }
 };
 
 // Means and population standard deviations of the runs of one level.

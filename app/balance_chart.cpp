@@ -15,6 +15,7 @@ constexpr Rgb kInk{40, 40, 48};
 constexpr Rgb kGrid{222, 222, 218};
 constexpr Rgb kAxis{120, 120, 128};
 constexpr Rgb kWin{64, 160, 96};
+constexpr Rgb kWinUnrevived{30, 96, 58};
 constexpr Rgb kLoss{214, 92, 76};
 constexpr Rgb kDuration{70, 120, 200};
 constexpr Rgb kScore{222, 150, 50};
@@ -43,6 +44,8 @@ struct Panel {
   std::function<double(const LevelBalance&)> spread;  // null: no whiskers
   std::function<std::string(double)> label;
   double maximum;
+  std::function<double(const LevelBalance&)> inner = nullptr;  // a narrower bar inside, or null
+  Rgb innerColour{};
 };
 
 void drawPanel(ChartImage& img, const Panel& p, const std::vector<LevelBalance>& levels, int top, int slot) {
@@ -63,6 +66,10 @@ void drawPanel(ChartImage& img, const Panel& p, const std::vector<LevelBalance>&
     const int centre = kLeft + slot * static_cast<int>(i) + slot / 2;
     const double v = std::clamp(p.value(l), 0.0, p.maximum);
     img.fillRect(centre - barWidth / 2, yOf(v), centre + barWidth - barWidth / 2, bottom, p.colour);
+    if (p.inner) {
+      const double w = std::clamp(p.inner(l), 0.0, p.maximum);
+      img.fillRect(centre - barWidth / 4, yOf(w), centre + barWidth / 4 + 1, bottom, p.innerColour);
+    }
     int labelY = yOf(v) - 6;
     if (p.spread) {
       const double s = p.spread(l);
@@ -98,13 +105,16 @@ std::string writeBalanceChart(const std::vector<LevelBalance>& levels, const std
   const std::string range = levels.empty()
                                 ? std::string()
                                 : std::to_string(levels.front().level) + " to " + std::to_string(levels.back().level);
-  img.text("Balance of level index " + range + ", " + std::to_string(runs) + " bot runs each", kLeft, 30, 20, kInk);
+  img.text("Balance of level index " + range + ", " + std::to_string(runs) +
+               " bot runs each, with the upgrades owned by then",
+           kLeft, 30, 20, kInk);
 
   const auto percent = [](double v) { return format(100 * v, 0) + "%"; };
   const auto seconds = [maxDuration](double v) { return format(v, maxDuration < 10 ? 1 : 0); };
   const auto points = [](double v) { return format(v, 0); };
   const Panel panels[] = {
-      {"Win rate", kWin, [](const LevelBalance& l) { return l.winRate(); }, nullptr, percent, 1.0},
+      {"Win rate (inner bar: won without the revive)", kWin, [](const LevelBalance& l) { return l.winRate(); }, nullptr,
+       percent, 1.0, [](const LevelBalance& l) { return l.winRateWithoutRevive(); }, kWinUnrevived},
       {"Duration in seconds (mean ± standard deviation)", kDuration,
        [](const LevelBalance& l) { return l.meanDuration; }, [](const LevelBalance& l) { return l.sdDuration; },
        seconds, niceCeiling(maxDuration)},

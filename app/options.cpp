@@ -62,6 +62,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   cli.set_version_flag("--version", std::string("swarm-arena ") + SA_VERSION);
   cli.add_flag("--headless", out.headless, "No window, no GL, no audio device; each frame is 1/60 s of game time");
   cli.add_flag("--autoplay", out.autoplay, "A built-in bot plays the game");
+  cli.add_option("--bot", out.bot, "How the bot aims: perfect, or human (the default for --balance)")
+      ->check(CLI::IsMember({"perfect", "human"}));
   cli.add_flag("--dev", out.dev, "Developer mode: debug keys and an unlocked debug panel");
   cli.add_option("--frames", out.frames, "Stop after this many frames")->check(kPositive);
   cli.add_option("--seconds", out.seconds,

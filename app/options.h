@@ -24,6 +24,9 @@ struct Options {
   std::filesystem::path input;
   std::filesystem::path screenshot;
   long screenshotFrame = 1;
+  // The bot's aim: "perfect" or "human"; empty for the default (human with --balance,
+  // perfect otherwise).
+  std::string bot;
 
   // Maker's tools.
   std::optional<std::int64_t> printLevel;

@@ -41,7 +41,8 @@ std::unique_ptr<Session> openSession(const Options& options, std::string& error)
   }
   s->script.attach(s->scene);
   s->report = std::make_unique<RunReport>(s->scene);
-  if (options.autoplay) s->bot = std::make_unique<Autoplay>(s->scene);
+  if (options.autoplay)
+    s->bot = std::make_unique<Autoplay>(s->scene, BotModel::named(options.bot).value_or(BotModel::perfect()));
   return s;
 }
 

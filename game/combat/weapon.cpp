@@ -22,7 +22,7 @@ void Weapon::fixedUpdate() {
   }
   const ::CoreDef* def = CoreDef();
   if (!def) return;
-  if (def->weaponDef.cooldown < engine::Time::time() - lastShootTime) Shoot();
+  if (def->weaponDef.cooldown * cooldownScale < engine::Time::time() - lastShootTime) Shoot();
 }
 
 void Weapon::Shoot() {
@@ -43,7 +43,7 @@ void Weapon::Shoot() {
   HitTarget* target = nearest->collider->getComponentInParent<HitTarget>();
   if (!target) return;
   if (hitPs) hitPs->emit(1, nearest->point);
-  target->OnHit(1);
+  target->OnHit(damages);
 }
 
 void Weapon::ShootFx() {

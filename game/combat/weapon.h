@@ -37,6 +37,9 @@ class Weapon : public CoreBehaviour {
 
   // Written by the player every frame.
   bool IsShooting = false;
+  // Written by the upgrades at each warm-up: the cooldown's multiplier and the HP a shot takes.
+  float cooldownScale = 1;
+  int damages = 1;
 
   float lastShootTime = 0;
   float lastShootPsTime = 0;

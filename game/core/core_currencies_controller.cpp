@@ -1,9 +1,18 @@
 #include "game/core/core_currencies_controller.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 // 32-bit arithmetic that wraps like the counters it models, without overflow.
 std::int32_t wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 }  // namespace
+
+std::int32_t CoreCurrenciesController::LevelWinCurrencies(std::int64_t levelIdx) const {
+  const std::int64_t coins =
+      static_cast<std::int64_t>(def_.levelWinBase) + static_cast<std::int64_t>(def_.levelWinPerLevel) * levelIdx;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(coins, 0, std::numeric_limits<std::int32_t>::max()));
+}
 
 void CoreCurrenciesController::Reset() {
   currenciesMultiplied_ = false;

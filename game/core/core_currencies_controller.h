@@ -1,6 +1,7 @@
 #pragma once
-// Coins won in the current level, owned by the core controller. Nothing in play wins coins
-// yet: WinCurrency and MultiplyCurrencies are the way in for a source of coins.
+// Coins won in the current level, owned by the core controller. The coin rewards win them at
+// each cleared section and for the won level (LevelWinCurrencies); the victory screen's
+// rewarded video multiplies them once.
 
 #include <cstdint>
 
@@ -19,6 +20,8 @@ class CoreCurrenciesController {
   engine::Event<> onMultiplyCurrencies;
 
   void Setup(const CoreCurrenciesDef& def) { def_ = def; }
+  // The authored coins for winning level `levelIdx` (0-based), never negative.
+  std::int32_t LevelWinCurrencies(std::int64_t levelIdx) const;
   // Clears the multiplied flag, then the coins won; raises nothing.
   void Reset();
   void WinCurrency(std::int32_t count, engine::Transform* from);

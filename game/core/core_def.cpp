@@ -122,8 +122,12 @@ const engine::Reflect<SwarmDef> reflectSwarmDef{
     }};
 
 const engine::Reflect<CoreCurrenciesDef> reflectCoreCurrenciesDef{
-    "CoreCurrenciesDef",
-    [](auto& r) { r.field("currencyMultiplier", &CoreCurrenciesDef::currencyMultiplier, FieldRule::NonNegative); }};
+    "CoreCurrenciesDef", [](auto& r) {
+      r.field("currencyMultiplier", &CoreCurrenciesDef::currencyMultiplier, FieldRule::NonNegative)
+          .field("sectionCleared", &CoreCurrenciesDef::sectionCleared, FieldRule::NonNegative)
+          .field("levelWinBase", &CoreCurrenciesDef::levelWinBase, FieldRule::NonNegative)
+          .field("levelWinPerLevel", &CoreCurrenciesDef::levelWinPerLevel, FieldRule::NonNegative);
+    }};
 
 const engine::Reflect<CoreDef> reflectCoreDef{
     "CoreDef", [](auto& r) {
@@ -143,6 +147,6 @@ const engine::Reflect<CoreDef> reflectCoreDef{
           .validate(&checkCoreDef);
     }};
 
-const engine::Reflect<MetaDef> reflectMetaDef{"MetaDef", [](auto&) {}};
+const engine::Reflect<MetaDef> reflectMetaDef{"MetaDef", [](auto& r) { r.field("upgrades", &MetaDef::upgrades); }};
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/object.h"
+#include "game/meta/upgrade_def.h"
 #include "toolkit/random/random_pool_element.h"
 
 class Arena;
@@ -57,6 +58,11 @@ struct SwarmDef {
 
 struct CoreCurrenciesDef {
   int currencyMultiplier = 0;
+  // Coins won: at each cleared section, and for a won level levelWinBase plus
+  // levelWinPerLevel for each level index.
+  int sectionCleared = 0;
+  int levelWinBase = 0;
+  int levelWinPerLevel = 0;
 };
 
 class CoreDef : public engine::Asset {
@@ -83,5 +89,8 @@ class CoreDef : public engine::Asset {
   const LevelDef& GetLevel(std::int64_t index) const;
 };
 
-// The meta game's definition; no fields yet.
-class MetaDef : public engine::Asset {};
+// The meta game's definition: the upgrades bought with coins on the main menu.
+class MetaDef : public engine::Asset {
+ public:
+  std::vector<UpgradeDef> upgrades;
+};

@@ -3,12 +3,17 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "game/saved_data/saved_data_tu_type.h"
 #include "toolkit/inventory/inventory.h"
 #include "toolkit/inventory/transaction_unit.h"
 
-class SavedDataInventory : public VORN::OndraToolkit::Inventory::Inventory<SavedDataTUType> {};
+class SavedDataInventory : public VORN::OndraToolkit::Inventory::Inventory<SavedDataTUType> {
+ public:
+  // The key under which the level of the upgrade `id` is saved; a file without it reads 0.
+  static SavedDataTUType UpgradeKey(const std::string& id) { return {SavedDataTUCategory::UPGRADE, id}; }
+};
 
 class SavedDataTU : public VORN::OndraToolkit::Inventory::TransactionUnit<SavedDataTUType> {
  public:

@@ -3,10 +3,33 @@
 #include <cstdint>
 
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "game/core/app_controller.h"
 #include "game/core/core_controller.h"
 #include "game/core/score_controller.h"
+#include "game/meta/coin_rewards.h"
 #include "services/facade/meta_pellix.h"
+#include "toolkit/localization/localization_manager.h"
+
+namespace {
+CoreController* coreOf(const AppController* app) { return app ? app->coreGame.get() : nullptr; }
+}  // namespace
+
+void UIVictory::OnSetup() {
+  subscriptions_.Clear();
+  CoreController* core = coreOf(appController.get());
+  if (!core) return;
+  subscriptions_.Add(*core, core->currenciesController.onWinCurrencies,
+                     [this](std::int32_t, engine::Transform*) { RefreshCoins(); });
+}
+
+void UIVictory::onDestroy() { subscriptions_.Clear(); }
+
+void UIVictory::RefreshCoins() {
+  const CoreController* core = coreOf(appController.get());
+  if (coinsCounter && core && gameObject().activeInHierarchy())
+    coinsCounter->SetTargetValue(core->currenciesController.CurrenciesWon());
+}
 
 void UIVictory::Show() {
   UIMenu::Show();
@@ -21,6 +44,40 @@ void UIVictory::Show() {
   // The saved index has already moved past the cleared level: it is that level's number.
   if (levelCounter) levelCounter->Init(app->GetPlayerLevel());
   if (best) best->setActive(score >= app->GetBestScore());
+  if (coinsCounter) {
+    coinsCounter->Init(0);
+    if (core) coinsCounter->SetTargetValue(core->currenciesController.CurrenciesWon());
+  }
+  auto pellix = VORN::MetaPellix::Instance();
+  const int multiplier = core ? core->currenciesController.Def().currencyMultiplier : 0;
+  const bool offer = core && multiplier > 1 && !core->currenciesController.CurrenciesMultiplied() && pellix &&
+                     pellix->IsRewardedVideoAvailable();
+  if (multiplyCont) multiplyCont->setActive(offer);
+  if (!multiplyText) return;
+  if (auto locales = VORN::OndraToolkit::Localization::LocalizationManager::Instance())
+    multiplyText->SetText(locales->LocalizeFormat("MULTIPLY_FORMAT", multiplier));
+  else
+    multiplyText->SetText("x" + std::to_string(multiplier));
+}
+
+void UIVictory::MultiplyCoins() {
+  auto pellix = VORN::MetaPellix::Instance();
+  if (!pellix || !multiplyCont || !multiplyCont->activeSelf()) return;
+  pellix->ShowRewardedVideo(
+      [self = engine::Ref<UIVictory>(this), app = appController](bool watched) {
+        if (self) self->EndMultiplyOffer();
+        CoreController* core = coreOf(app.get());
+        if (!watched || !core) return;
+        // The extra coins fly from where the level's own coins came from.
+        engine::Scene* scene = core->scene();
+        CoinRewards* rewards = scene ? scene->findObjectOfType<CoinRewards>() : nullptr;
+        core->currenciesController.MultiplyCurrencies(rewards ? &rewards->transform() : nullptr);
+      },
+      "MultiplyCoins");
+}
+
+void UIVictory::EndMultiplyOffer() {
+  if (multiplyCont) multiplyCont->setActive(false);
 }
 
 void UIVictory::Continue() {
@@ -42,6 +99,10 @@ const engine::Reflect<UIVictory, UIMenu> reflectUIVictory{"UIVictory", [](auto& 
                                                             r.field("scoreCounter", &UIVictory::scoreCounter)
                                                                 .field("levelCounter", &UIVictory::levelCounter)
                                                                 .field("best", &UIVictory::best)
-                                                                .operation("Continue", &UIVictory::Continue);
+                                                                .field("coinsCounter", &UIVictory::coinsCounter)
+                                                                .field("multiplyCont", &UIVictory::multiplyCont)
+                                                                .field("multiplyText", &UIVictory::multiplyText)
+                                                                .operation("Continue", &UIVictory::Continue)
+                                                                .operation("MultiplyCoins", &UIVictory::MultiplyCoins);
                                                           }};
 }  // namespace

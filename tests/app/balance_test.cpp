@@ -30,6 +30,7 @@ TEST(BalanceTest, TinyRangeWritesTableAndChart) {
   const auto out = lines(r.output);
   ASSERT_GE(out.size(), 4u) << r.output;
   EXPECT_EQ(out[0].rfind("balance: level index 0 to 0", 0), 0u) << r.output;
+  EXPECT_NE(out[0].find(", human bot;"), std::string::npos) << "the human model is the default: " << out[0];
   std::istringstream row(out[2]);
   std::string winRate;
   int level = -1, runs = 0, wins = -1, timeouts = 0, revives = -1;
@@ -58,6 +59,19 @@ TEST(BalanceTest, TinyRangeWritesTableAndChart) {
   for (int i = 0; i < w * h; ++i) dark += pixels[i * 3] < 128 ? 1 : 0;
   stbi_image_free(pixels);
   EXPECT_GT(dark, 100);
+}
+
+// The bot model is chosen by name; any other name is refused before anything plays.
+TEST(BalanceTest, TheBotOptionNamesTheModel) {
+  testing_support::TempDir dir;
+  const auto chart = (dir.path() / "chart.png").string();
+  auto r = runGame({"--balance", "0-0", "--runs", "1", "--seconds", "1", "--bot", "perfect", "--balance-chart", chart},
+                   {"SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find(", perfect bot;"), std::string::npos) << r.output;
+  r = runGame({"--balance", "0-0", "--bot", "sloppy"}, {"SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("--bot"), std::string::npos) << r.output;
 }
 
 }  // namespace

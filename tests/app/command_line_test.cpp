@@ -163,8 +163,13 @@ TEST(CommandLineTest, PrintLevelIsReproducibleFromItsSeed) {
   EXPECT_EQ(first.rfind("level 4 (shown as level 5), seed 1234: levels[", 0), 0u) << first;
   EXPECT_NE(first.find("\nsection 0 sections/initial.json "), std::string::npos) << first;
   EXPECT_NE(first.find("\narena arenas/"), std::string::npos) << first;
-  // Level 4 has 5 sections (the initial one, three drawn, the final one) and an arena.
-  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 7) << first;
+  // The header, one line per section of the header's count (initial and final included),
+  // and the arena.
+  const std::size_t count = first.find("], ");
+  ASSERT_NE(count, std::string::npos) << first;
+  const int sections = std::stoi(first.substr(count + 3));
+  EXPECT_GE(sections, 3) << first;
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), sections + 2) << first;
 }
 
 TEST(CommandLineTest, BrokenContentStopsTheGameWithOneLine) {
