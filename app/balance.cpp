@@ -1,11 +1,11 @@
 #include "app/balance.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <thread>
 
@@ -20,12 +20,6 @@
 #include "game/saved_data/saved_data_controller.h"
 #include "game/saved_data/saved_data_inventory.h"
 #include "game/saved_data/saved_data_tu_type.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/wait.h>
-#include <unistd.h>
-#define SA_BALANCE_FORK 1
-#endif
 
 namespace {
 
@@ -188,66 +182,23 @@ struct Job {
   BalanceRun result;
 };
 
-#ifdef SA_BALANCE_FORK
-// Each run plays in a child process that sends back its result; up to one run per core.
+// Each run plays in a session of its own on one of up to one thread per core: a session
+// keeps nothing outside itself, so runs side by side are as separate as processes.
 void playAll(const Options& options, std::vector<Job>& jobs, double limit) {
-  const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, jobs.size());
-  struct Child {
-    std::size_t job;
-    int fd;
-  };
-  std::map<pid_t, Child> running;
-  std::size_t next = 0;
-  const auto collect = [&] {
-    int status = 0;
-    const pid_t pid = waitpid(-1, &status, 0);
-    const auto it = running.find(pid);
-    if (it == running.end()) return;
-    BalanceRun r;
-    const bool complete = read(it->second.fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-    close(it->second.fd);
-    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      r = BalanceRun{};
-      r.failed = true;
-    }
-    jobs[it->second.job].result = r;
-    running.erase(it);
-  };
-  while (next < jobs.size() || !running.empty()) {
-    if (next < jobs.size() && running.size() < parallel) {
-      int fds[2] = {-1, -1};
-      std::cout.flush();
-      std::cerr.flush();
-      const pid_t pid = pipe(fds) == 0 ? fork() : -1;
-      if (pid < 0 && fds[0] >= 0) {
-        close(fds[0]);
-        close(fds[1]);
-      }
-      if (pid == 0) {
-        close(fds[0]);
-        const BalanceRun r = playSafely(options, jobs[next].level, limit);
-        const bool sent = write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-        // A normal exit (buffers were flushed before the fork), so leak checkers see the run.
-        std::exit(sent ? 0 : 1);
-      }
-      if (pid < 0) {
-        // No process to spare: play this run here.
-        jobs[next].result = playSafely(options, jobs[next].level, limit);
-      } else {
-        close(fds[1]);
-        running[pid] = {next, fds[0]};
-      }
-      ++next;
-      continue;
-    }
-    collect();
-  }
-}
+#ifdef __EMSCRIPTEN__
+  for (Job& job : jobs) job.result = playSafely(options, job.level, limit);  // no threads in the page
 #else
-void playAll(const Options& options, std::vector<Job>& jobs, double limit) {
-  for (Job& job : jobs) job.result = playSafely(options, job.level, limit);
-}
+  const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, jobs.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (std::size_t w = 0; w < parallel; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < jobs.size(); i = next++)
+        jobs[i].result = playSafely(options, jobs[i].level, limit);
+    });
+  for (std::thread& worker : workers) worker.join();
 #endif
+}
 
 std::string fixed(double value, int decimals) {
   std::ostringstream s;

@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <mutex>
+
 #include "engine/app/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/render/primitives.h"
@@ -10,7 +12,10 @@ namespace {
 constexpr const char* kGameScene = "scenes/game.json";
 }  // namespace
 
-Session::Session() : content(engine::Application::contentPath()) {}
+Session::Session() : content(engine::Application::contentPath()) {
+  scene.provide(ads);
+  scene.provide(analytics);
+}
 
 void configureApplication(const Options& options) {
   engine::ApplicationConfig config;
@@ -20,12 +25,14 @@ void configureApplication(const Options& options) {
   engine::Application::configure(config);
 
   // Installed once for the process: the metrics only read the shared default font.
-  static std::unique_ptr<engine::FontFaceMetrics> metrics;
-  if (metrics) return;
-  if (const engine::Font* font = engine::Font::defaultFont()) {
-    metrics = std::make_unique<engine::FontFaceMetrics>(*font);
-    engine::setFontMetrics(metrics.get());
-  }
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    static std::unique_ptr<engine::FontFaceMetrics> metrics;
+    if (const engine::Font* font = engine::Font::defaultFont()) {
+      metrics = std::make_unique<engine::FontFaceMetrics>(*font);
+      engine::setFontMetrics(metrics.get());
+    }
+  });
 }
 
 std::unique_ptr<Session> openSession(const Options& options, std::string& error) {

@@ -2,6 +2,11 @@
 // One run of the game: the application configured from the command line, the game scene
 // loaded from the content, scripted input attached, the run report and the optional bot.
 // Headless runs, windowed runs and the maker's tools all start from here.
+//
+// A session owns everything its run changes: the scene (and with it every scene-wide
+// subsystem) and the SDK stand-ins, handed to the scene so the game reaches them through
+// adsSdk() and analyticsSdk(). Two sessions run side by side on two threads of one process
+// as two processes would, each thread with its own configureApplication().
 
 #include <memory>
 #include <string>
@@ -12,8 +17,13 @@
 #include "engine/core/content.h"
 #include "engine/core/scene.h"
 #include "engine/input/scripted_input.h"
+#include "engine/sdk/ads_stand_in.h"
+#include "engine/sdk/analytics_stand_in.h"
 
 struct Session {
+  // Before the scene: the stand-ins outlive it.
+  engine::AdsStandIn ads;
+  engine::AnalyticsStandIn analytics;
   engine::Scene scene;
   engine::ContentLibrary content;
   engine::ScriptedInput script;
@@ -26,8 +36,8 @@ struct Session {
 // Each headless frame is this much game and real time.
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
-// Configures the application (data and content folders, --dev) and installs the real font's
-// metrics for text layout, so headless and windowed runs lay text out alike.
+// Configures the application of this thread (data and content folders, --dev) and installs
+// the real font's metrics for text layout, so headless and windowed runs lay text out alike.
 void configureApplication(const Options& options);
 
 // Loads the game scene with the script of --input and the bot of --autoplay. Returns null

@@ -6,13 +6,13 @@
 #include <climits>
 
 #include "bench/alloc_counter.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/hit_target.h"

@@ -34,8 +34,9 @@ struct SphereScene {
     }
     engine::Physics::syncTransforms();
   }
-  void place(const PhysicsWorkload& workload) {
-    for (std::size_t i = 0; i < transforms.size(); ++i) transforms[i]->setPosition(workload.positions()[i]);
+  // Moves one sphere in `every` to the workload's position.
+  void place(const PhysicsWorkload& workload, std::size_t every = 1) {
+    for (std::size_t i = 0; i < transforms.size(); i += every) transforms[i]->setPosition(workload.positions()[i]);
   }
 
   engine::Scene scene;
@@ -190,14 +191,14 @@ void BM_SphereCastLinear(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCastLinear)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The sync alone, after the workload moved every sphere.
-void BM_PhysicsSync(benchmark::State& state) {
+// The sync alone, after the workload moved one sphere in `every`.
+void syncAfterMoving(benchmark::State& state, std::size_t every) {
   PhysicsWorkload workload(static_cast<int>(state.range(0)));
   SphereScene world(workload);
   long syncs = 0, allocations = 0;
   for (auto _ : state) {
     workload.move();
-    world.place(workload);
+    world.place(workload, every);
     const bench::StepTimer timer(state);
     const long before = bench::allocationCount();
     engine::Physics::syncTransforms();
@@ -206,7 +207,12 @@ void BM_PhysicsSync(benchmark::State& state) {
   }
   report(state, "allocs_per_frame", allocations, syncs);
 }
+
+void BM_PhysicsSync(benchmark::State& state) { syncAfterMoving(state, 1); }
 BENCHMARK(BM_PhysicsSync)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsSyncTenthMoved(benchmark::State& state) { syncAfterMoving(state, 10); }
+BENCHMARK(BM_PhysicsSyncTenthMoved)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Moves every sphere of the workload in its physics step.
 class WorkloadMover : public engine::Component {

@@ -153,7 +153,7 @@ void AndroidStandIn::vibratorCancel(const AndroidObjectRef& vibrator) {
 }
 
 AndroidStandIn& androidStandIn() {
-  static AndroidStandIn standIn;
+  thread_local AndroidStandIn standIn;  // per thread, like the games that call it
   return standIn;
 }
 

@@ -26,7 +26,7 @@ struct State {
 };
 
 State& state() {
-  static State s;
+  thread_local State s;  // per thread: games on two threads keep their own data folders
   return s;
 }
 

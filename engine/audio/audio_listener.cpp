@@ -2,37 +2,33 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_world.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 
 namespace engine {
-
-std::vector<AudioListener*>& AudioListener::listed() {
-  static std::vector<AudioListener*> listeners;
-  return listeners;
-}
 
 AudioListener::~AudioListener() { unlist(); }
 
 AudioListener* AudioListener::of(const Scene* scene) {
-  for (AudioListener* listener : listed())
-    if (listener->scene() == scene) return listener;
-  return nullptr;
+  const AudioWorld* world = scene ? scene->findSubsystem<AudioWorld>() : nullptr;
+  return world && !world->listeners.empty() ? world->listeners.front() : nullptr;
 }
 
 void AudioListener::setVolume(float volume) { volume_ = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f; }
 
 void AudioListener::onEnable() {
-  if (listed_) return;
-  listed().push_back(this);
-  listed_ = true;
+  if (world_) return;
+  world_ = &scene()->subsystem<AudioWorld>();
+  world_->listeners.push_back(this);
 }
 
 void AudioListener::onDisable() { unlist(); }
 
 void AudioListener::unlist() {
-  if (!listed_) return;
-  std::erase(listed(), this);
-  listed_ = false;
+  if (!world_) return;
+  std::erase(world_->listeners, this);
+  world_ = nullptr;
 }
 
 namespace {

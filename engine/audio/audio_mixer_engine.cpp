@@ -47,7 +47,7 @@ void AudioMixerEngine::render(std::span<float> stereo) {
   if (AudioListener::paused()) return;
   const std::size_t frames = stereo.size() / 2;
   const AudioListener* listener = AudioListener::of(scene_);
-  for (AudioSource* source : AudioSource::enabledSources()) {
+  for (AudioSource* source : AudioSource::enabledSources(scene_)) {
     if (!source->playing_ || source->scene() != scene_) continue;
     const AudioClip* clip = source->clip.get();
     if (!clip || clip->frames() == 0) {

@@ -5,19 +5,19 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer_engine.h"
+#include "engine/audio/audio_world.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 
-namespace {
-std::vector<AudioSource*>& listed() {
-  static std::vector<AudioSource*> sources;
-  return sources;
+std::span<AudioSource* const> AudioSource::enabledSources(const Scene* scene) {
+  const AudioWorld* world = scene ? scene->findSubsystem<AudioWorld>() : nullptr;
+  if (!world) return {};
+  return world->sources;
 }
-}  // namespace
 
-std::span<AudioSource* const> AudioSource::enabledSources() { return listed(); }
+std::span<AudioSource* const> AudioSource::enabledSources() { return enabledSources(Scene::current()); }
 
 AudioSource::~AudioSource() { unlist(); }
 
@@ -52,8 +52,9 @@ void AudioSource::advance(double clipFrames) {
 
 void AudioSource::onEnable() {
   if (listIndex_ < 0) {
-    listIndex_ = static_cast<std::ptrdiff_t>(listed().size());
-    listed().push_back(this);
+    world_ = &scene()->subsystem<AudioWorld>();
+    listIndex_ = static_cast<std::ptrdiff_t>(world_->sources.size());
+    world_->sources.push_back(this);
   }
   if (playOnAwake) play();
 }
@@ -72,11 +73,12 @@ void AudioSource::update() {
 
 void AudioSource::unlist() {
   if (listIndex_ < 0) return;
-  auto& sources = listed();
+  auto& sources = world_->sources;
   sources[listIndex_] = sources.back();
   sources[listIndex_]->listIndex_ = listIndex_;
   sources.pop_back();
   listIndex_ = -1;
+  world_ = nullptr;
 }
 
 namespace {

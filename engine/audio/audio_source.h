@@ -23,6 +23,8 @@
 
 namespace engine {
 
+struct AudioWorld;
+
 class AudioSource : public Component {
  public:
   Ref<AudioClip> clip;
@@ -48,7 +50,9 @@ class AudioSource : public Component {
   void onDisable() override;
   void update() override;
 
-  // Every enabled source on an active object, of every scene, in no particular order.
+  // Every enabled source on an active object of the scene (of the current scene without
+  // one), in no particular order.
+  static std::span<AudioSource* const> enabledSources(const Scene* scene);
   static std::span<AudioSource* const> enabledSources();
 
  private:
@@ -59,6 +63,7 @@ class AudioSource : public Component {
 
   double position_ = 0.0;  // in clip frames
   bool playing_ = false;
+  AudioWorld* world_ = nullptr;  // where it is listed
   std::ptrdiff_t listIndex_ = -1;
 };
 

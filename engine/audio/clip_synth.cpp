@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -165,30 +166,33 @@ struct Recipe {
   std::string_view name;
   std::vector<float> (*make)();
   float peak;
+  double lazySeconds;  // > 0: a long clip of this length, synthesised on its first play
 };
-constexpr Recipe kRecipes[] = {{"shot", shot, 0.9f}, {"hit", hit, 0.9f},     {"explosion", explosion, 0.95f},
-                               {"coin", coin, 0.8f}, {"click", click, 0.7f}, {"music", music, 0.6f}};
+constexpr Recipe kRecipes[] = {{"shot", shot, 0.9f, 0}, {"hit", hit, 0.9f, 0},     {"explosion", explosion, 0.95f, 0},
+                               {"coin", coin, 0.8f, 0}, {"click", click, 0.7f, 0}, {"music", music, 0.6f, 8.0}};
 
-const std::vector<float>* samplesOf(std::string_view name) {
-  static const std::vector<std::vector<float>> cache = [] {
-    std::vector<std::vector<float>> made;
-    for (const Recipe& recipe : kRecipes) {
-      made.push_back(recipe.make());
-      normalise(made.back(), recipe.peak);
-    }
-    return made;
-  }();
-  for (std::size_t i = 0; i < std::size(kRecipes); ++i)
-    if (kRecipes[i].name == name) return &cache[i];
-  return nullptr;
+// The samples of recipe i, computed once per process on first use.
+const std::vector<float>& samplesOf(std::size_t i) {
+  static std::once_flag once[std::size(kRecipes)];
+  static std::vector<float> made[std::size(kRecipes)];
+  std::call_once(once[i], [i] {
+    made[i] = kRecipes[i].make();
+    normalise(made[i], kRecipes[i].peak);
+  });
+  return made[i];
 }
 
 }  // namespace
 
 std::unique_ptr<AudioClip> synthesizeClip(std::string_view name) {
-  const std::vector<float>* samples = samplesOf(name);
-  if (!samples) return nullptr;
-  return std::make_unique<AudioClip>(std::string(name), kSynthSampleRate, 1, *samples);
+  for (std::size_t i = 0; i < std::size(kRecipes); ++i) {
+    const Recipe& r = kRecipes[i];
+    if (r.name != name) continue;
+    if (r.lazySeconds <= 0) return std::make_unique<AudioClip>(std::string(name), kSynthSampleRate, 1, samplesOf(i));
+    const int frames = static_cast<int>(r.lazySeconds * kRate);
+    return std::make_unique<AudioClip>(std::string(name), kSynthSampleRate, 1, frames, [i] { return samplesOf(i); });
+  }
+  return nullptr;
 }
 
 void registerBuiltinClips(ContentLibrary& library) {

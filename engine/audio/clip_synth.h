@@ -4,6 +4,7 @@
 // loops without a seam). Mono, at kSynthSampleRate; the same samples on every run (their
 // noise comes from a fixed-seed generator of their own, never from the game's random
 // state). Each sound is computed once per process; every clip made afterwards copies it.
+// The music is computed on its first play, not at start: headless runs never pay for it.
 
 #include <array>
 #include <memory>

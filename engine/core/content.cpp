@@ -27,7 +27,7 @@ struct ContentLibrary::File {
 
 namespace {
 ContentLibrary*& currentLibrary() {
-  static ContentLibrary* library = nullptr;
+  thread_local ContentLibrary* library = nullptr;
   return library;
 }
 const std::vector<std::string_view> kComponentKeys = {"type", "id", "enabled"};

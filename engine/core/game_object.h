@@ -37,12 +37,18 @@ class GameObject : public Object {
   T* addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T* component = owned.get();
+    T* component = Component::withFrameCallbacks(owned.get());
     attach(std::move(owned));
     return component;
   }
-  // Type-erased form used by the content loader and cloning.
-  Component* addComponent(std::unique_ptr<Component> component) { return attach(std::move(component)); }
+  // Adds a component made elsewhere (the content loader and cloning pass Component).
+  template <typename T>
+  T* addComponent(std::unique_ptr<T> component) {
+    static_assert(std::is_base_of_v<Component, T>);
+    T* c = Component::withFrameCallbacks(component.get());
+    attach(std::move(component));
+    return c;
+  }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

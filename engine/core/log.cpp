@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -15,13 +17,21 @@ struct SinkEntry {
   LogSink sink;
 };
 
-std::vector<SinkEntry>& sinks() {
-  static std::vector<SinkEntry> list;
-  return list;
+// Games on several threads log at once: the sink list is guarded, sinks are called
+// outside the lock (a sink may log or remove itself).
+struct Sinks {
+  std::mutex mutex;
+  std::vector<SinkEntry> list;
+  int nextId = 1;
+};
+
+Sinks& sinks() {
+  static Sinks s;
+  return s;
 }
 
-bool& consoleEnabled() {
-  static bool enabled = true;
+std::atomic<bool>& consoleEnabled() {
+  static std::atomic<bool> enabled{true};
   return enabled;
 }
 
@@ -38,8 +48,12 @@ void log(LogLevel level, std::string_view message, const Object* context) {
     else
       spdlog::log(spdLevel, "{} ({})", record.message, record.context);
   }
-  // A sink may remove itself while being called; walk a copy of the ids.
-  auto snapshot = sinks();
+  std::vector<SinkEntry> snapshot;
+  {
+    std::lock_guard lock(sinks().mutex);
+    if (sinks().list.empty()) return;
+    snapshot = sinks().list;
+  }
   for (auto& entry : snapshot) entry.sink(record);
 }
 
@@ -48,13 +62,15 @@ void logWarning(std::string_view message, const Object* context) { log(LogLevel:
 void logError(std::string_view message, const Object* context) { log(LogLevel::Error, message, context); }
 
 int addLogSink(LogSink sink) {
-  static int nextId = 1;
-  sinks().push_back({nextId, std::move(sink)});
-  return nextId++;
+  std::lock_guard lock(sinks().mutex);
+  const int id = sinks().nextId++;
+  sinks().list.push_back({id, std::move(sink)});
+  return id;
 }
 
 void removeLogSink(int id) {
-  std::erase_if(sinks(), [id](const SinkEntry& e) { return e.id == id; });
+  std::lock_guard lock(sinks().mutex);
+  std::erase_if(sinks().list, [id](const SinkEntry& e) { return e.id == id; });
 }
 
 void setConsoleLogging(bool enabled) { consoleEnabled() = enabled; }

@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 
@@ -203,7 +204,7 @@ class Reflect {
     if constexpr (std::is_base_of_v<Object, T>) {
       info_.isObject = true;
       if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info_.create = [] { return std::unique_ptr<Object>(new T()); };
+        info_.create = [] { return std::unique_ptr<Object>(Component::withFrameCallbacks(new T())); };
     }
     body(*this);
   }

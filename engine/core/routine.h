@@ -18,6 +18,7 @@
 #include "engine/compat/coroutine.h"
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -82,5 +83,48 @@ inline RoutineWait nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 inline RoutineWait endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 // Resumes in the first frame loop pass where the predicate holds (checked once per frame).
 inline RoutineWait waitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
+
+class Component;
+class Scene;
+struct Clock;
+
+// The timed sequences of one scene (a subsystem of it): started on a component, resumed by
+// the frame loop through tick(), stopped with their owner.
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(Scene& scene);
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineId start(Component* owner, Routine routine);
+  void stop(RoutineId id);
+  void stopAllOf(Component* owner);
+  int runningCount() const;
+  // Resumes the routines that are due: frame, second and condition waits, or with
+  // endOfFrame the end-of-frame waits.
+  void tick(bool endOfFrame);
+  // Forgets finished and stopped routines (end of frame).
+  void compact();
+
+ private:
+  struct Entry {
+    RoutineId id;
+    Routine::Handle handle;
+    Component* owner;
+    double wakeAt;
+    long frame;  // frame in which the current wait began
+    bool running;
+    bool stopped;
+  };
+  void resume(std::size_t index);
+  void prepareWait(Entry& entry);
+  void finish(Entry& entry);
+
+  const Clock& clock_;
+  std::vector<Entry> entries_;
+  bool removed_ = false;
+  RoutineId nextId_ = 1;
+};
 
 }  // namespace engine

@@ -1,48 +1,88 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/input/input.h"
 
 namespace engine {
 namespace {
+// Per thread: a scene runs on the thread that made it, and scenes on other threads (two
+// games side by side) never become current here.
 Scene*& currentScene() {
-  static Scene* scene = nullptr;
+  thread_local Scene* scene = nullptr;
   return scene;
 }
 std::vector<Scene*>& liveScenes() {
-  static std::vector<Scene*> scenes;
+  thread_local std::vector<Scene*> scenes;
   return scenes;
+}
+
+// "Root/Child/Object", for fault reports.
+std::string pathOf(const GameObject& go) {
+  std::string path = go.name();
+  for (const GameObject* p = go.parentObject(); p; p = p->parentObject()) path = p->name() + "/" + path;
+  return path;
+}
+
+std::string typeNameOf(const Component& c) {
+  if (const TypeInfo* t = c.typeInfo()) return t->name;
+  return typeid(c).name();
 }
 }  // namespace
 
-void Routine::promise_type::unhandled_exception() {
-  logError("Unhandled exception in a timed sequence");
-  wait = WaitKind::None;
+int detail::nextSubsystemId() {
+  static std::atomic<int> next{0};
+  return next++;
 }
 
-Scene::Scene() : input_(std::make_unique<InputState>()) {
+Scene::Scene() {
   liveScenes().push_back(this);
   currentScene() = this;
+  input_ = &subsystem<InputState>();
+  routines_ = &subsystem<RoutineScheduler>();
   components_.reserve(1024);
   pendingStarts_.reserve(256);
-  routines_.reserve(64);
   deferred_.reserve(64);
 }
 
 Scene::~Scene() {
   tearingDown_ = true;
   while (!roots_.empty()) destroyImmediate(roots_.back());
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
-  routines_.clear();
   reclaim();
+  destroySubsystems();
   std::erase(liveScenes(), this);
   if (currentScene() == this) currentScene() = liveScenes().empty() ? nullptr : liveScenes().back();
+}
+
+void* Scene::addSubsystem(int id, void* instance, void (*destroy)(void*)) {
+  const auto index = static_cast<std::size_t>(id);
+  if (index >= subsystems_.size()) subsystems_.resize(index + 1);
+  SubsystemSlot& slot = subsystems_[index];
+  if (slot.instance && slot.destroy) slot.destroy(slot.instance);
+  if (!slot.instance) subsystemOrder_.push_back(id);
+  slot = {instance, destroy};
+  return instance;
+}
+
+void Scene::destroySubsystems() {
+  // Later subsystems may hold on to earlier ones (a world listening to the input), so
+  // the last made goes first.
+  for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it) {
+    SubsystemSlot& slot = subsystems_[static_cast<std::size_t>(*it)];
+    if (slot.destroy) slot.destroy(slot.instance);
+    slot = {};
+  }
+  subsystemOrder_.clear();
+  input_ = nullptr;
+  routines_ = nullptr;
 }
 
 Scene* Scene::current() { return currentScene(); }
@@ -95,13 +135,23 @@ void Scene::registerComponent(Component* c) {
   if (dynamic_cast<Transform*>(c)) return;  // transforms have no callbacks
   c->sceneIndex_ = static_cast<int>(components_.size());
   components_.push_back(c);
+  for (int k = 0; k < kFrameCallbackCount; ++k) {
+    if (!(c->frameCallbacks_ & (1 << k))) continue;
+    c->callbackIndex_[k] = static_cast<int>(callbackLists_[k].size());
+    callbackLists_[k].push_back(c);
+  }
 }
 
 void Scene::unregisterComponent(Component* c) {
   if (c->sceneIndex_ < 0) return;
   components_[c->sceneIndex_] = nullptr;
   c->sceneIndex_ = -1;
-  ++componentHoles_;
+  for (int k = 0; k < kFrameCallbackCount; ++k) {
+    if (c->callbackIndex_[k] < 0) continue;
+    callbackLists_[k][c->callbackIndex_[k]] = nullptr;
+    c->callbackIndex_[k] = -1;
+  }
+  componentHoles_ = true;
 }
 
 void Scene::queueStart(Component* c) {
@@ -118,9 +168,42 @@ void Scene::runStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    c->start();
+    try {
+      c->start();
+    } catch (const std::exception& e) {
+      fault(c, "start", e.what());
+    } catch (...) {
+      fault(c, "start", "an unknown exception");
+    }
   }
   pendingStarts_.clear();
+}
+
+// The fault policy (see scene.h): one place catches what a frame callback throws.
+template <typename Call>
+void Scene::dispatch(FrameCallback list, const char* callback, Call call) {
+  // Components registered during the walk join the next frame.
+  std::vector<Component*>& components = callbackLists_[list];
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (!c || !c->started_ || !c->enabledState_) continue;
+    try {
+      call(c);
+    } catch (const std::exception& e) {
+      fault(c, callback, e.what());
+    } catch (...) {
+      fault(c, callback, "an unknown exception");
+    }
+  }
+}
+
+void Scene::fault(Component* c, const char* callback, const char* message) {
+  if (!c->alive()) return;
+  logError("Disabled " + typeNameOf(*c) + " on '" + pathOf(c->gameObject()) + "' after an error in " + callback + ": " +
+               message,
+           c);
+  c->setEnabled(false);
 }
 
 // ---- the frame --------------------------------------------------------------------------
@@ -146,26 +229,18 @@ void Scene::step(double frameTime, double realFrameTime) {
   const auto t1 = Steady::now();
 
   clock_.deltaTime = scaled;
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledState_) c->update();
-  }
-  tickRoutines(false);
-  const std::size_t lateCount = components_.size();
-  for (std::size_t i = 0; i < lateCount; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledState_) c->lateUpdate();
-  }
+  dispatch(kUpdate, "update", [](Component* c) { c->update(); });
+  routines_->tick(false);
+  dispatch(kLateUpdate, "lateUpdate", [](Component* c) { c->lateUpdate(); });
   const auto t2 = Steady::now();
   render.invoke();
   const auto t3 = Steady::now();
   stats_.physicsMs = ms(t0, t1);
   stats_.updateMs = ms(t1, t2);
   stats_.renderMs = ms(t2, t3);
-  tickRoutines(true);
+  routines_->tick(true);
   runDestructions();
-  compactRoutines();
+  routines_->compact();
   compactComponents();
   reclaim();
   currentScene() = previous ? previous : this;
@@ -188,116 +263,11 @@ void Scene::runPhysics(double scaledDelta) {
     ++stats_.physicsSteps;
     clock_.fixedTime += step;
     clock_.time = clock_.fixedTime;
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->enabledState_) c->fixedUpdate();
-    }
+    dispatch(kFixedUpdate, "fixedUpdate", [](Component* c) { c->fixedUpdate(); });
     physicsStepped.invoke();
   }
   clock_.inFixedStep = false;
   clock_.time = frameEnd;
-}
-
-// ---- timed sequences --------------------------------------------------------------------
-
-RoutineId Scene::startRoutine(Component* owner, Routine routine) {
-  if (!routine.valid()) return 0;
-  const RoutineId id = nextRoutineId_++;
-  routines_.push_back({id, routine.release(), owner, 0, clock_.frameCount, false, false});
-  ++owner->routineCount_;
-  resume(routines_.back());
-  return id;
-}
-
-void Scene::resume(RoutineEntry& entry) {
-  // The routine may start other routines (appending to the list), so find the entry again
-  // by id afterwards instead of holding a reference across the call.
-  const RoutineId id = entry.id;
-  Routine::Handle h = entry.handle;
-  const std::size_t index = static_cast<std::size_t>(&entry - routines_.data());
-  routines_[index].running = true;
-  h.resume();
-  RoutineEntry& e = routines_[index];
-  e.running = false;
-  if (e.id != id) return;
-  if (h.done() || e.stopped || h.promise().wait == WaitKind::None) {
-    e.stopped = true;
-    e.handle.destroy();
-    e.handle = {};
-    --e.owner->routineCount_;
-    routinesRemoved_ = true;
-    return;
-  }
-  prepareWait(e);
-}
-
-void Scene::prepareWait(RoutineEntry& e) {
-  auto& p = e.handle.promise();
-  e.frame = clock_.frameCount;
-  if (p.wait == WaitKind::GameSeconds) e.wakeAt = clock_.time + p.seconds;
-  if (p.wait == WaitKind::RealSeconds) e.wakeAt = clock_.unscaledTime + p.seconds;
-}
-
-void Scene::tickRoutines(bool endOfFrame) {
-  const std::size_t count = routines_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    RoutineEntry& e = routines_[i];
-    if (!e.handle || e.stopped || e.running) continue;
-    auto& p = e.handle.promise();
-    const bool later = clock_.frameCount > e.frame;
-    bool due = false;
-    switch (p.wait) {
-      case WaitKind::EndOfFrame:
-        due = endOfFrame;
-        break;
-      case WaitKind::NextFrame:
-        due = !endOfFrame && later;
-        break;
-      case WaitKind::GameSeconds:
-        due = !endOfFrame && later && clock_.time + 1e-9 >= e.wakeAt;
-        break;
-      case WaitKind::RealSeconds:
-        due = !endOfFrame && later && clock_.unscaledTime + 1e-9 >= e.wakeAt;
-        break;
-      case WaitKind::Until:
-        due = !endOfFrame && later && p.until && p.until();
-        break;
-      case WaitKind::None:
-        break;
-    }
-    if (due) resume(routines_[i]);
-  }
-}
-
-void Scene::stopRoutine(RoutineId id) {
-  for (auto& e : routines_) {
-    if (e.id != id || e.stopped) continue;
-    e.stopped = true;
-    if (e.running) return;  // destroyed when it next suspends
-    e.handle.destroy();
-    e.handle = {};
-    --e.owner->routineCount_;
-    routinesRemoved_ = true;
-    return;
-  }
-}
-
-void Scene::stopRoutinesOf(Component* owner) {
-  if (owner->routineCount_ == 0) return;
-  for (auto& e : routines_)
-    if (e.owner == owner && !e.stopped) stopRoutine(e.id);
-}
-
-int Scene::runningRoutineCount() const {
-  return static_cast<int>(
-      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.stopped; }));
-}
-
-void Scene::compactRoutines() {
-  if (!routinesRemoved_) return;
-  std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped && !e.running; });
-  routinesRemoved_ = false;
 }
 
 // ---- destruction ------------------------------------------------------------------------
@@ -409,16 +379,15 @@ void Scene::reclaim() {
 }
 
 void Scene::compactComponents() {
-  if (componentHoles_ == 0) return;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c) continue;
-    c->sceneIndex_ = static_cast<int>(out);
-    components_[out++] = c;
+  if (!componentHoles_) return;
+  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = static_cast<int>(i);
+  for (int k = 0; k < kFrameCallbackCount; ++k) {
+    std::vector<Component*>& list = callbackLists_[k];
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->callbackIndex_[k] = static_cast<int>(i);
   }
-  components_.resize(out);
-  componentHoles_ = 0;
+  componentHoles_ = false;
 }
 
 // ---- queries and notifications ----------------------------------------------------------

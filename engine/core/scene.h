@@ -15,11 +15,29 @@
 //   9. deferred and due delayed destructions happen; freed memory is reclaimed
 // Components added during a frame start updating in the next one. Per-frame walks never
 // allocate in steady state.
+//
+// Dispatch: fixedUpdate(), update() and lateUpdate() each walk a list of their own that
+// holds only the components whose class overrides that callback (see frameCallbacksOf in
+// component.h), in creation order; a component with none of them costs the frame nothing.
+//
+// Faults: an exception escaping start(), fixedUpdate(), update() or lateUpdate() stays with
+// its component. The frame catches it at that call, logs one error naming the object, the
+// component and the message, disables the component (its onDisable runs) and goes on with
+// the rest of the scene. Re-enabling the component is the owner's decision.
+//
+// Scene-wide state lives in the scene, never in a static: the modules above the core keep
+// theirs as subsystems of the scene (the physics and render worlds, the audio world, the
+// canvas registry, the input state, the timed sequence scheduler, the SDK stand-ins of a
+// run). One instance of each type per scene, made on first use (or handed in with
+// provide()), destroyed with the scene after its objects, in reverse order of making.
+// Scene::current() is per thread, so scenes on different threads never meet.
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
@@ -39,6 +57,16 @@ struct FrameStats {
 class Transform;
 class InputState;
 
+namespace detail {
+int nextSubsystemId();
+// A small dense id per subsystem type, given on first use.
+template <typename T>
+int subsystemId() {
+  static const int id = nextSubsystemId();
+  return id;
+}
+}  // namespace detail
+
 class Scene {
  public:
   Scene();
@@ -46,14 +74,25 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // The scene the static services (Time, Input, destruction, finds) talk to. The most
-  // recently constructed live scene, unless another is made current.
+  // The scene the static services (Time, Input, destruction, finds) talk to: of this
+  // thread, the most recently constructed live scene, unless another is made current.
   static Scene* current();
   void makeCurrent();
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   InputState& input() { return *input_; }
+
+  // The scene's subsystem of type T, made on first use (T(Scene&) or T()).
+  template <typename T>
+  T& subsystem();
+  // The subsystem of type T, or nullptr while none was made or provided.
+  template <typename T>
+  T* findSubsystem() const;
+  // Hands in a subsystem the caller owns and keeps alive longer than the scene (a run's
+  // SDK stand-ins); replaces an earlier one of the same type.
+  template <typename T>
+  void provide(T& instance);
 
   // A new, active, empty object (with its Transform) under parent, or at the root.
   GameObject* createObject(std::string name = "GameObject", Transform* parent = nullptr);
@@ -98,10 +137,10 @@ class Scene {
   Event<> render;
 
   // Timed sequences (see routine.h); used through Component::startRoutine.
-  RoutineId startRoutine(Component* owner, Routine routine);
-  void stopRoutine(RoutineId id);
-  void stopRoutinesOf(Component* owner);
-  int runningRoutineCount() const;
+  RoutineId startRoutine(Component* owner, Routine routine) { return routines_->start(owner, std::move(routine)); }
+  void stopRoutine(RoutineId id) { routines_->stop(id); }
+  void stopRoutinesOf(Component* owner) { routines_->stopAllOf(owner); }
+  int runningRoutineCount() const { return routines_->runningCount(); }
 
  private:
   friend class GameObject;
@@ -109,15 +148,6 @@ class Scene {
   friend class Transform;
   friend class Cloner;
 
-  struct RoutineEntry {
-    RoutineId id;
-    Routine::Handle handle;
-    Component* owner;
-    double wakeAt;
-    long frame;  // frame in which the current wait began
-    bool running;
-    bool stopped;
-  };
   struct DelayedDestroy {
     Ref<Object> object;
     double at;
@@ -131,10 +161,10 @@ class Scene {
   void unregisterComponent(Component* c);
   void queueStart(Component* c);
   void runStarts();
-  void tickRoutines(bool endOfFrame);
-  void resume(RoutineEntry& entry);
-  void prepareWait(RoutineEntry& entry);
-  void compactRoutines();
+  // Calls each listed component's callback, under the fault policy above.
+  template <typename Call>
+  void dispatch(FrameCallback list, const char* callback, Call call);
+  void fault(Component* c, const char* callback, const char* message);
   void runDestructions();
   void reclaim();
   void compactComponents();
@@ -142,16 +172,26 @@ class Scene {
   void destroyGameObject(GameObject* go);
   void destroyComponent(Component* c);
 
+  struct SubsystemSlot {
+    void* instance = nullptr;
+    void (*destroy)(void*) = nullptr;  // null for provided ones
+  };
+  void* addSubsystem(int id, void* instance, void (*destroy)(void*));
+  void destroySubsystems();
+
   Clock clock_;
   FrameStats stats_;
-  std::unique_ptr<InputState> input_;
+  std::vector<SubsystemSlot> subsystems_;  // by subsystem id
+  std::vector<int> subsystemOrder_;        // ids in the order they were made
+  InputState* input_ = nullptr;
+  RoutineScheduler* routines_ = nullptr;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // update order; destroyed entries become null
-  int componentHoles_ = 0;
+  // Every awoken component (notifications), and one list per frame callback of those
+  // whose class overrides it; creation order, destroyed entries become null.
+  std::vector<Component*> components_;
+  std::vector<Component*> callbackLists_[kFrameCallbackCount];
+  bool componentHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
-  std::vector<RoutineEntry> routines_;
-  bool routinesRemoved_ = false;
-  RoutineId nextRoutineId_ = 1;
   std::vector<Ref<Object>> deferred_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<GameObject*> graveyardObjects_;
@@ -167,6 +207,28 @@ class Scene {
 #include "engine/core/game_object.h"
 
 namespace engine {
+
+template <typename T>
+T& Scene::subsystem() {
+  if (T* found = findSubsystem<T>()) return *found;
+  T* made;
+  if constexpr (std::is_constructible_v<T, Scene&>)
+    made = new T(*this);
+  else
+    made = new T();
+  return *static_cast<T*>(addSubsystem(detail::subsystemId<T>(), made, [](void* p) { delete static_cast<T*>(p); }));
+}
+
+template <typename T>
+T* Scene::findSubsystem() const {
+  const auto id = static_cast<std::size_t>(detail::subsystemId<T>());
+  return id < subsystems_.size() ? static_cast<T*>(subsystems_[id].instance) : nullptr;
+}
+
+template <typename T>
+void Scene::provide(T& instance) {
+  addSubsystem(detail::subsystemId<T>(), &instance, nullptr);
+}
 
 template <typename T>
 T* Scene::findObjectOfType(bool includeInactive) const {

@@ -5,7 +5,7 @@
 namespace engine {
 
 Clock& Time::clock() {
-  static Clock fallback;
+  thread_local Clock fallback;
   Scene* scene = Scene::current();
   return scene ? scene->clock() : fallback;
 }

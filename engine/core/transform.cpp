@@ -9,6 +9,23 @@
 
 namespace engine {
 
+namespace {
+
+// The local matrix T * R * S built directly: rotation columns scaled, translation last.
+glm::mat4 localMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  return {glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f), glm::vec4(p, 1.0f)};
+}
+
+// a * b for affine matrices (last row 0, 0, 0, 1): a 3x3 product and a translation.
+glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
+  const glm::mat3 a3(a);
+  return {glm::vec4(a3 * glm::vec3(b[0]), 0.0f), glm::vec4(a3 * glm::vec3(b[1]), 0.0f),
+          glm::vec4(a3 * glm::vec3(b[2]), 0.0f), glm::vec4(a3 * glm::vec3(b[3]) + glm::vec3(a[3]), 1.0f)};
+}
+
+}  // namespace
+
 void Transform::markDirty() {
   hasChanged = true;
   if (dirty_) return;  // descendants of a dirty node are already dirty
@@ -28,10 +45,9 @@ void Transform::setLocalScale(const glm::vec3& s) {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (!dirty_) return localToWorld_;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  const glm::mat4 local = localMatrix(localPosition_, localRotation_, localScale_);
   if (parent_) {
-    localToWorld_ = parent_->localToWorldMatrix() * local;
+    localToWorld_ = affineProduct(parent_->localToWorldMatrix(), local);
     worldRotation_ = parent_->rotation() * localRotation_;
   } else {
     localToWorld_ = local;

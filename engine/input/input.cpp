@@ -122,7 +122,7 @@ void InputState::setScreenSize(int width, int height) {
 }
 
 InputState& Input::state() {
-  static InputState fallback;
+  thread_local InputState fallback;
   Scene* scene = Scene::current();
   return scene ? scene->input() : fallback;
 }

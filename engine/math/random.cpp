@@ -60,7 +60,7 @@ glm::vec3 RandomGenerator::onUnitSphere() {
 }
 
 RandomGenerator& Random::generator() {
-  static RandomGenerator global;
+  thread_local RandomGenerator global;  // per thread: games on two threads draw alike
   return global;
 }
 

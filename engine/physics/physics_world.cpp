@@ -14,17 +14,6 @@
 namespace engine {
 namespace {
 
-struct Entry {
-  const Scene* scene;
-  PhysicsWorld* world;
-};
-
-// One entry per live world; never freed, so worlds outliving static destruction are safe.
-std::vector<Entry>& worlds() {
-  static auto* list = new std::vector<Entry>();
-  return *list;
-}
-
 // The sync reads colliders and transforms scattered over the heap; asking for them a few
 // colliders ahead keeps it from waiting on memory one object at a time.
 constexpr int kPrefetchAhead = 8;
@@ -42,29 +31,20 @@ void prefetchSpan(const void* first, const void* last) {
 
 }  // namespace
 
-PhysicsWorld* PhysicsWorld::of(const Scene* scene) {
-  for (const Entry& e : worlds())
-    if (e.scene == scene) return e.world;
-  return nullptr;
-}
+PhysicsWorld* PhysicsWorld::of(const Scene* scene) { return scene ? scene->findSubsystem<PhysicsWorld>() : nullptr; }
 
-PhysicsWorld& PhysicsWorld::obtain(Scene& scene) {
-  if (PhysicsWorld* world = of(&scene)) return *world;
-  // The listener holds the only owner: the world goes with the scene's hook.
-  std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(scene));
-  scene.physicsStepped.subscribe([world] { world->syncTransforms(); });
-  return *world;
-}
+PhysicsWorld& PhysicsWorld::obtain(Scene& scene) { return scene.subsystem<PhysicsWorld>(); }
 
-PhysicsWorld::PhysicsWorld(const Scene& scene) { worlds().push_back({&scene, this}); }
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), stepped_(scene.physicsStepped.subscribe([this] { syncTransforms(); })) {}
 
 PhysicsWorld::~PhysicsWorld() {
+  scene_.physicsStepped.unsubscribe(stepped_);
   for (Proxy& p : proxies_)
     if (p.collider) {
       p.collider->world_ = nullptr;
       p.collider->slot_ = -1;
     }
-  std::erase_if(worlds(), [this](const Entry& e) { return e.world == this; });
 }
 
 void PhysicsWorld::add(Collider* collider) {

@@ -1,6 +1,6 @@
 #pragma once
-// The query world of one scene: the world shapes of the scene's colliders, and the
-// queries on them.
+// The query world of one scene (a subsystem of it): the world shapes of the scene's
+// colliders, and the queries on them.
 //
 // A collider is in the world while it is enabled on an active object; from the moment it
 // is disabled, deactivated or destroyed it is never found. At each sync the world copies
@@ -36,10 +36,11 @@ class PhysicsWorld {
  public:
   // The world of the scene, or nullptr while no collider ever joined it.
   static PhysicsWorld* of(const Scene* scene);
-  // The world of the scene, made on first use; the scene's physicsStepped hook owns it,
-  // so it lives exactly as long as the scene.
+  // The world of the scene, made on first use; it lives exactly as long as the scene.
   static PhysicsWorld& obtain(Scene& scene);
 
+  // Made by the scene (Scene::subsystem); syncs after each of its physics steps.
+  explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -71,7 +72,6 @@ class PhysicsWorld {
     ShapeKind kind = ShapeKind::Sphere;
   };
 
-  explicit PhysicsWorld(const Scene& scene);
   void add(Collider* collider);
   void remove(Collider* collider);
   // Reads the colliders that joined since the last sync as they are now.
@@ -97,6 +97,8 @@ class PhysicsWorld {
   std::vector<int> joined_;  // slots that joined since the last sync
   int count_ = 0;
   UniformGrid grid_;
+  Scene& scene_;
+  int stepped_ = 0;  // the scene's physicsStepped subscription
 };
 
 }  // namespace engine

@@ -10,10 +10,10 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "engine/anim/tween_target.h"
 #include "engine/core/component.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/tween_target.h"
 
 namespace engine {
 

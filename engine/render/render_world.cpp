@@ -1,8 +1,8 @@
 #include "engine/render/render_world.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sorting_layers.h"
@@ -24,12 +24,8 @@ int idOf(const Object* o) { return o ? o->instanceId() : 0; }
 
 }  // namespace
 
-RenderWorld& RenderWorld::of(const Scene& scene) {
-  static std::unordered_map<const Scene*, std::unique_ptr<RenderWorld>> worlds;
-  std::unique_ptr<RenderWorld>& world = worlds[&scene];
-  if (!world) world = std::make_unique<RenderWorld>();
-  return *world;
-}
+// The world is scene state; looking it up does not change the scene as callers see it.
+RenderWorld& RenderWorld::of(const Scene& scene) { return const_cast<Scene&>(scene).subsystem<RenderWorld>(); }
 
 Camera* RenderWorld::mainCamera() const {
   for (Camera* camera : cameras_)

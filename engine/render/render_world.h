@@ -6,8 +6,8 @@
 // Mesh renderers are grouped into batches of equal mesh, material, sorting layer and
 // sorting order, so a back end draws each batch as one instanced call. A renderer moves
 // between batches when its mesh, material or sorting changes; nothing is rebuilt per frame.
-// The world of a scene lives as long as the process (a scene's components leave it as the
-// scene is destroyed), so references to it stay valid.
+// The world is a subsystem of its scene and lives exactly as long as the scene (a scene's
+// components leave it as the scene is destroyed, before the world goes).
 
 #include <memory>
 #include <string>
@@ -40,6 +40,7 @@ struct RenderBatch {
 
 class RenderWorld {
  public:
+  // The scene's world, made on first use.
   static RenderWorld& of(const Scene& scene);
 
   // Cameras in the order they were enabled; the main camera is the first marked main.

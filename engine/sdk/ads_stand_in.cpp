@@ -350,7 +350,9 @@ void AdsStandIn::notifyListeners(Fn&& fn) {
 }
 
 AdsStandIn& adsStandIn() {
-  static AdsStandIn standIn;
+  if (Scene* scene = Scene::current())
+    if (AdsStandIn* provided = scene->findSubsystem<AdsStandIn>()) return *provided;
+  thread_local AdsStandIn standIn;
   return standIn;
 }
 

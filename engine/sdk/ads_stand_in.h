@@ -164,7 +164,8 @@ class AdsStandIn final : public AdsSdk {
   std::mt19937 random_;
 };
 
-// The stand-in behind adsSdk().
+// The stand-in behind adsSdk(): the one a run handed to the current scene (Scene::provide,
+// see app/session.h), else a default one of this thread's (tests and tools).
 AdsStandIn& adsStandIn();
 
 // Content settings for the stand-in: applied at creation (place it before the ad provider).

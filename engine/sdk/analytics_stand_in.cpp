@@ -9,6 +9,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 namespace {
@@ -98,7 +99,9 @@ void AnalyticsStandIn::record(AnalyticsEvent event) {
 }
 
 AnalyticsStandIn& analyticsStandIn() {
-  static AnalyticsStandIn standIn;
+  if (Scene* scene = Scene::current())
+    if (AnalyticsStandIn* provided = scene->findSubsystem<AnalyticsStandIn>()) return *provided;
+  thread_local AnalyticsStandIn standIn;
   return standIn;
 }
 

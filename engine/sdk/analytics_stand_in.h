@@ -58,6 +58,8 @@ class AnalyticsStandIn final : public AnalyticsSdk {
   std::vector<AnalyticsEvent> events_;
 };
 
+// The stand-in behind analyticsSdk(): the one a run handed to the current scene
+// (Scene::provide, see app/session.h), else a default one of this thread's.
 AnalyticsStandIn& analyticsStandIn();
 
 }  // namespace engine

@@ -10,15 +10,6 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
-namespace {
-
-// Enabled canvases of every scene, in the order they were enabled.
-std::vector<Canvas*>& enabledCanvases() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
-
-}  // namespace
 
 glm::vec2 Canvas::screenSize() const {
   const InputState& input = scene() ? scene()->input() : Input::state();
@@ -62,15 +53,26 @@ void Canvas::updateLayout() {
 
 void Canvas::rootCanvases(const Scene* scene, std::vector<Canvas*>& out) {
   out.clear();
-  for (Canvas* c : enabledCanvases())
-    if (c->scene() == scene && c->isRootCanvas()) out.push_back(c);
+  const CanvasRegistry* registry = scene ? scene->findSubsystem<CanvasRegistry>() : nullptr;
+  if (!registry) return;
+  for (Canvas* c : registry->enabled)
+    if (c->isRootCanvas()) out.push_back(c);
   // Insertion sort: stable, and it allocates nothing.
   for (std::size_t i = 1; i < out.size(); ++i)
     for (std::size_t j = i; j > 0 && out[j - 1]->sortOrder > out[j]->sortOrder; --j) std::swap(out[j - 1], out[j]);
 }
 
-void Canvas::onEnable() { enabledCanvases().push_back(this); }
-void Canvas::onDisable() { std::erase(enabledCanvases(), this); }
+void Canvas::onEnable() {
+  if (registry_) return;
+  registry_ = &scene()->subsystem<CanvasRegistry>();
+  registry_->enabled.push_back(this);
+}
+
+void Canvas::onDisable() {
+  if (!registry_) return;
+  std::erase(registry_->enabled, this);
+  registry_ = nullptr;
+}
 
 namespace {
 const Reflect<Canvas, Component> reflectCanvas{"Canvas", [](auto& r) {

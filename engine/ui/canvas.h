@@ -18,8 +18,15 @@
 
 namespace engine {
 
+class Canvas;
 class RectTransform;
 class Scene;
+
+// The canvases of one scene enabled on active objects, in the order they were enabled; a
+// subsystem of the scene (Scene::subsystem<CanvasRegistry>()).
+struct CanvasRegistry {
+  std::vector<Canvas*> enabled;
+};
 
 class Canvas : public Component {
  public:
@@ -45,6 +52,7 @@ class Canvas : public Component {
  private:
   friend class RectTransform;
   void applyScreen(RectTransform& rect) const;
+  CanvasRegistry* registry_ = nullptr;  // where it is listed
 };
 
 }  // namespace engine

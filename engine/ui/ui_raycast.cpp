@@ -27,7 +27,7 @@ void collect(const Transform& node, Canvas& canvas, glm::vec2 point, std::vector
 }  // namespace
 
 void raycastUI(const Scene& scene, glm::vec2 screenPoint, std::vector<UIRaycastHit>& out) {
-  static std::vector<Canvas*> canvases;  // reused: the raycast runs on the main thread only
+  thread_local std::vector<Canvas*> canvases;  // reused: one per thread running a game
   out.clear();
   Canvas::rootCanvases(&scene, canvases);
   for (Canvas* canvas : canvases) {

@@ -51,6 +51,8 @@ class CoreController : public CoreBehaviour {
   std::int64_t CurrentLevelIdx() const { return currentLevelIdx_; }
   // Seed of the current level's generator (tools print a level from it).
   int CurrentSeed() const { return currentSeed; }
+  // Seeds the generator the levels' seeds are drawn from (tools replaying runs alike).
+  void SeedLevels(int seed) { random = VORN::OndraToolkit::SeededRandom(seed); }
   Player* CurrentPlayer() const;
   const std::vector<engine::Ref<Section>>& CurrentLevelPrefabs() const { return currentLevelPrefabs; }
 

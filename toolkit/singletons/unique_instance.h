@@ -33,7 +33,7 @@ class UniqueInstance : public engine::Component {
   // Called at the end of registration on every new instance, duplicates included.
   virtual void AwakeInstance() {}
 
-  static inline engine::Ref<T> instance;
+  static inline thread_local engine::Ref<T> instance;  // per thread, like Scene::current()
 };
 
 }  // namespace VORN::OndraToolkit

@@ -39,7 +39,7 @@ void UIUtils::AlignToWorldObject(engine::Transform* worldObject, engine::RectTra
 bool UIUtils::IsInputBlocked(glm::vec2 inputPos) {
   const engine::Scene* scene = engine::Scene::current();
   if (!scene) return false;
-  static std::vector<engine::UIRaycastHit> hits;  // reused: input runs on the main thread only
+  thread_local std::vector<engine::UIRaycastHit> hits;  // reused: one per thread running a game
   engine::raycastUI(*scene, inputPos, hits);
   for (const engine::UIRaycastHit& hit : hits) {
     const engine::GameObject& object = hit.graphic->gameObject();

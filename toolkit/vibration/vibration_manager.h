@@ -26,8 +26,8 @@ class VibrationManager : public engine::Component {
   static inline std::int64_t AndroidBigLen = 300;
   static inline int AndroidBigAmplitude = -1;  // the Android default amplitude
   static inline bool LogEnabled = true;
-  static inline float lastVibrationFrameTime = -1;  // game time of the last vibration started
-  static inline VibrationType lastVibrationType = VibrationType::SMALL;
+  static inline thread_local float lastVibrationFrameTime = -1;  // game time of the last vibration started
+  static inline thread_local VibrationType lastVibrationType = VibrationType::SMALL;
 
   static void Vibrate(VibrationType type);
 };

@@ -1,4 +1,4 @@
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 
 #include <cmath>
 #include <cstdint>

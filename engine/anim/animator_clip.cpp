@@ -1,4 +1,4 @@
-#include "engine/render/animator_clip.h"
+#include "engine/anim/animator_clip.h"
 
 #include <algorithm>
 #include <glm/common.hpp>

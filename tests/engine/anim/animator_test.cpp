@@ -1,6 +1,6 @@
 // Animators: parameter hashes and lookup, triggers and bools starting clips, tween values
 // over scaled and unscaled time, end events, and clips taking properties over.
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 
 #include "engine/core/content.h"
 #include "engine/core/instantiate.h"
