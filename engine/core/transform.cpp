@@ -28,8 +28,9 @@ glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 void Transform::markDirty() {
   hasChanged = true;
-  if (dirty_) return;  // descendants of a dirty node are already dirty
+  if (dirty_) return;  // descendants of a dirty node are already dirty (and moved on)
   dirty_ = true;
+  ++poseRevision_;
   for (Transform* c : children_) c->markDirty();
 }
 

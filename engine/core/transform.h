@@ -3,6 +3,8 @@
 // values derived through cached matrices. A change marks the subtree dirty (stopping at an
 // already-dirty node: its descendants are dirty too); world values are recomputed lazily.
 // A leaf (no children) is marked without a walk, so per-step pose writes stay cheap.
+// poseRevision() moves on whenever the world values may have changed, so a consumer (the
+// physics sync) can tell what changed since it last looked without clearing shared flags.
 //
 // Layout: the fields a pose write touches (change flags, local position and rotation, the
 // parent and the children) share one cache line, and the cached world matrix fills the
@@ -10,6 +12,7 @@
 //
 // Conventions: +Y up, forward is local +Z, right is local +X (see engine/math/conventions.h).
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -87,10 +90,16 @@ class Transform : public Component, public ArenaAllocated<Transform> {
   // Direct child by name, or a path of names separated by '/'.
   Transform* find(std::string_view path) const;
 
+  // Moves on with every change of this transform's world values (its own pose, an
+  // ancestor's, a new parent): values read while it reads r are the values of revision r.
+  // It moves once for the changes made before the world values are next computed.
+  std::uint32_t poseRevision() const { return poseRevision_; }
+
  private:
   // Colder values, in the room before the aligned line.
   glm::vec3 localScale_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint32_t poseRevision_ = 0;
 
  public:
   // Set whenever the pose changes; consumers (e.g. physics sync) clear it.
@@ -106,6 +115,7 @@ class Transform : public Component, public ArenaAllocated<Transform> {
     if (children_.empty()) {
       hasChanged = true;
       dirty_ = true;
+      ++poseRevision_;
       return;
     }
     dirty_ = false;

@@ -53,6 +53,7 @@ void PhysicsWorld::add(Collider* collider) {
     slot = static_cast<int>(proxies_.size());
     proxies_.emplace_back();
     shapes_.emplace_back();
+    keys_.emplace_back();
     grid_.reserve(slot + 1);
   } else {
     slot = freeSlots_.back();
@@ -77,6 +78,7 @@ void PhysicsWorld::remove(Collider* collider) {
 }
 
 void PhysicsWorld::syncSlot(int slot) {
+  keys_[slot].valid = false;
   Proxy& p = proxies_[slot];
   const Shape shape = p.collider->worldShape();
   p.kind = shape.kind;
@@ -103,14 +105,22 @@ void PhysicsWorld::syncTransforms() {
         prefetchSpan(&ahead->center, &ahead->kind_);
     if (slot + kPrefetchAhead < n)
       if (const Collider* ahead = proxies_[slot + kPrefetchAhead].collider)
-        prefetchSpan(&ahead->pose_->localPosition(), &ahead->pose_->children());
+        prefetchSpan(&ahead->pose_->localScale(), &ahead->pose_->children());
     Proxy& p = proxies_[slot];
     const Collider* c = p.collider;
     p.kind = c->kind_;
     p.layerBit = c->layerBit();
-    // Spheres, the common kind, take an inlined path; other shapes are built in place.
+    // Spheres, the common kind, take an inlined path and are skipped when nothing they
+    // are computed from changed; other shapes are built in place.
     if (c->kind_ == ShapeKind::Sphere) {
-      static_cast<const SphereCollider*>(c)->worldSphere(p.sphere);
+      const auto* sphere = static_cast<const SphereCollider*>(c);
+      SphereKey& key = keys_[slot];
+      const std::uint32_t revision = c->pose().poseRevision();
+      if (!key.valid || key.poseRevision != revision || key.center != c->center || key.radius != sphere->radius ||
+          key.layer != c->layer) {
+        sphere->worldSphere(p.sphere);
+        key = {revision, c->center, sphere->radius, c->layer, true};
+      }
       center = p.sphere.center;
       half = glm::vec3(p.sphere.radius);
       return;

@@ -5,7 +5,8 @@
 // A collider is in the world while it is enabled on an active object; from the moment it
 // is disabled, deactivated or destroyed it is never found. At each sync the world copies
 // every collider's world shape and layer: after each physics step's fixedUpdates (through
-// the scene's physicsStepped hook) and on syncTransforms(). Queries see the shapes as of
+// the scene's physicsStepped hook) and on syncTransforms(). A sphere whose transform and
+// fields did not change since the last sync keeps its shape without computing it again. Queries see the shapes as of
 // the last sync; a collider that joined since is seen as it is at the query. The static
 // facade (physics.h) adds automatic synchronisation on top.
 //
@@ -89,10 +90,21 @@ class PhysicsWorld {
   void sweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
              std::uint32_t layerMask, OnHit&& onHit);
 
+  // What a sphere's world shape was last computed from: while the transform's revision
+  // and the collider's fields match, the sync keeps the shape instead of computing it.
+  struct SphereKey {
+    std::uint32_t poseRevision = 0;
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
+    int layer = 0;
+    bool valid = false;
+  };
+
   // One slot per member collider, kept for its stay (the grid's items are slots); free
   // slots have no collider and are reused.
   std::vector<Proxy> proxies_;
-  std::vector<Shape> shapes_;  // by slot, for colliders other than spheres
+  std::vector<SphereKey> keys_;  // by slot
+  std::vector<Shape> shapes_;    // by slot, for colliders other than spheres
   std::vector<int> freeSlots_;
   std::vector<int> joined_;  // slots that joined since the last sync
   int count_ = 0;

@@ -98,6 +98,55 @@ TEST_F(PhysicsWorldTest, WithoutAutomaticSyncTransformChangesReachQueriesOnlyAtA
   EXPECT_EQ(overlaps({-7, 0, 0}), 1) << "the step synced it";
 }
 
+// The sync keeps the shapes of spheres nothing changed for: every way a sphere can change
+// must still reach the world, each after syncs that kept it.
+TEST_F(PhysicsWorldTest, ASyncStillSeesEveryKindOfChangeAfterSyncsThatChangedNothing) {
+  engine::GameObject* parent = create("parent");
+  engine::GameObject* middle = create("middle", &parent->transform());
+  auto* sphere = sphereAt({5, 0, 0}, &middle->transform());
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    vec3 foundAt;
+    std::uint32_t mask = Physics::kAllLayers;
+  };
+  const Case cases[] = {
+      {"a grandparent moved",
+       [&] {
+         parent->transform().setPosition({0, 10, 0});
+       },
+       {5, 10, 0}},
+      {"a grandparent moved twice between syncs",
+       [&] {
+         parent->transform().setPosition({0, 15, 0});
+         parent->transform().setPosition({0, 20, 0});
+       },
+       {5, 20, 0}},
+      {"the parent scaled", [&] { middle->transform().setLocalScale(vec3(2.0f)); }, {10, 20, 0}},
+      {"its own pose",
+       [&] {
+         sphere->transform().setLocalPosition({1, 0, 0});
+       },
+       {2, 20, 0}},
+      {"its centre",
+       [&] {
+         sphere->center = {1, 0, 0};
+       },
+       {4, 20, 0}},
+      {"its radius", [&] { sphere->radius = 3.0f; }, {4, 25, 0}},
+      {"its layer", [&] { sphere->layer = 3; }, {4, 20, 0}, 1u << 3},
+      {"a new parent", [&] { sphere->transform().setParent(nullptr, false); }, {2, 0, 0}, 1u << 3},
+  };
+  Physics::syncTransforms();
+  for (const Case& c : cases) {
+    Physics::syncTransforms();  // nothing changed: the shape is kept
+    c.change();
+    Physics::syncTransforms();
+    EXPECT_EQ(overlaps(c.foundAt, 0.1f, c.mask), 1) << c.name;
+  }
+  EXPECT_EQ(overlaps({2, 0, 0}, 0.1f, 1u << 0), 0) << "the old layer no longer matches";
+}
+
 TEST_F(PhysicsWorldTest, WithAutomaticSyncEveryQuerySeesTheCurrentTransforms) {
   Physics::autoSyncTransforms = true;
   auto* sphere = sphereAt({5, 0, 0});
