@@ -47,10 +47,8 @@ Played play(const std::filesystem::path& dataDir) {
       return out;
     }
   }
-  for (const auto& event : session->report->events()) {
-    out.gamesStarted += event["event"] == "onGameStarted";
-    out.gamesWon += event["event"] == "onGameWon";
-  }
+  out.gamesStarted = session->report->count("onGameStarted");
+  out.gamesWon = session->report->count("onGameWon");
   const auto& events = session->analytics.events();
   out.analyticsStarts = static_cast<int>(std::count_if(
       events.begin(), events.end(), [](const auto& e) { return e.status == engine::ProgressionStatus::Start; }));
