@@ -91,7 +91,7 @@ TEST_F(BrokenContentTest, EachBrokenFolderIsRefusedWithOneLineNamingFileFieldAnd
   const std::vector<Case> cases = {
       {editJson(core, [](Json& d) { d["levels"] = Json::array(); }), "defs/core.json: levels: must not be empty"},
       {editJson(core, [](Json& d) { d["sections"] = Json::array(); }),
-       "defs/core.json: sections: must not be empty: levels[0] draws its sections from it"},
+       "defs/core.json: sections: must not be empty: levels[1] draws its sections from it"},
       {editJson(core, [](Json& d) { d["arenas"] = Json::array(); }), "defs/core.json: arenas: must not be empty"},
       {editJson(core, [](Json& d) { d["arenas"][1] = nullptr; }), "defs/core.json: arenas: entry [1] is not set"},
       {editJson(core,
@@ -140,11 +140,11 @@ TEST_F(BrokenContentTest, EachBrokenFolderIsRefusedWithOneLineNamingFileFieldAnd
        },
        "defs/meta.json: not valid JSON: nested deeper than 256 levels"},
       {[this](const fs::path& root) {
-         fs::copy_file(root / "sections/d1_line.json", outside.path() / "d1_line.json");
-         fs::remove(root / "sections/d1_line.json");
-         fs::create_symlink(outside.path() / "d1_line.json", root / "sections/d1_line.json");
+         fs::copy_file(root / "sections/line.json", outside.path() / "line.json");
+         fs::remove(root / "sections/line.json");
+         fs::create_symlink(outside.path() / "line.json", root / "sections/line.json");
        },
-       "defs/core.json: sections[0]: content path 'sections/d1_line.json' resolves outside the content folder"},
+       "defs/core.json: sections[0]: content path 'sections/line.json' resolves outside the content folder"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     fs::remove_all(content.path());
