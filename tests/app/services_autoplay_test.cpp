@@ -39,13 +39,13 @@ std::vector<std::pair<std::string, std::string>> expectedEvents(const json& even
 
 TEST(ServicesAutoplayTest, TheBotRevivesThroughRewardedAdvertsAndEveryGameReachesTheAnalyticsFile) {
   testing_support::TempDir dir;
-  // A saved game on level 41, where the bot loses often: game overs, revives and retries.
+  // A saved game on level 41, where the human bot loses often: game overs, revives and retries.
   dir.write("data/save.json", R"({"inventory": {"keys": [{"type": 11, "id": ""}], "values": [40]}})");
   const auto data = dir.path() / "data";
   const auto reportFile = (dir.path() / "report.json").string();
-  auto r =
-      runGame({"--headless", "--autoplay", "--seconds", "300", "--data-dir", data.string(), "--report", reportFile},
-              {"SDL_AUDIODRIVER=dummy"}, 300);
+  auto r = runGame({"--headless", "--autoplay", "--bot", "human", "--seconds", "300", "--data-dir", data.string(),
+                    "--report", reportFile},
+                   {"SDL_AUDIODRIVER=dummy"}, 300);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::ifstream in(reportFile);
   const json report = json::parse(in);
