@@ -1,9 +1,10 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cmath>
 #include <iostream>
+
+#include "engine/compat/charconv.h"
 
 namespace {
 // A positive finite decimal number, with a short message instead of the full numeric range.
