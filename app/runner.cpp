@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_print.h"
-#include "engine/app/application.h"
-#include "engine/app/file_io.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/render/primitives.h"
 #include "engine/text/font.h"

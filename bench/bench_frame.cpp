@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/content.h"
 #include "engine/core/instantiate.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 namespace engine {
 namespace {

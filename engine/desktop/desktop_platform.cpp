@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/log.h"
 #include "engine/headless/headless_platform.h"
 

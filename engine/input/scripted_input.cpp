@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/app/file_io.h"
+#include "engine/system/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The application services that differ from one platform to the next. Application (see
-// engine/app/application.h) answers the game through the services installed with
+// engine/system/application.h) answers the game through the services installed with
 // Application::setServices; until a back end installs its own, the headless ones answer
 // (engine/headless/headless_services.h), which need no window, device or library.
 

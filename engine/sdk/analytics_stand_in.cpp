@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 

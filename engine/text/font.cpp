@@ -2,7 +2,7 @@
 
 #include <stb_truetype.h>
 
-#include "engine/app/file_io.h"
+#include "engine/system/file_io.h"
 #include "engine/core/log.h"
 
 namespace engine {

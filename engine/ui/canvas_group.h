@@ -8,7 +8,7 @@
 // nor the interactable switch of the groups above it.
 
 #include "engine/core/component.h"
-#include "engine/render/tween_target.h"
+#include "engine/anim/tween_target.h"
 
 namespace engine {
 

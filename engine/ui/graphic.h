@@ -7,7 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/component.h"
-#include "engine/render/tween_target.h"
+#include "engine/anim/tween_target.h"
 
 namespace engine {
 

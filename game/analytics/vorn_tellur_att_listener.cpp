@@ -1,6 +1,6 @@
 #include "game/analytics/vorn_tellur_att_listener.h"
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 
 namespace Assets::VornModules {

@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "engine/render/camera.h"
 
 class CamController : public engine::Component {

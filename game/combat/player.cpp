@@ -4,7 +4,7 @@
 #include <glm/ext/scalar_constants.hpp>
 #include <stdexcept>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"

@@ -13,7 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "engine/render/particle_system.h"
 #include "game/core/core_behaviour.h"
 

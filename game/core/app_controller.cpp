@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"

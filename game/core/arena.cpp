@@ -1,6 +1,6 @@
 #include "game/core/arena.h"
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "game/core/app_controller.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "toolkit/ui/text_wrapper.h"
 
 class UISection : public engine::Component {

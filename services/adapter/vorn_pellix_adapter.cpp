@@ -1,6 +1,6 @@
 #include "services/adapter/vorn_pellix_adapter.h"
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 #include "engine/sdk/analytics_sdk.h"
 #include "services/adapter/analytics_score.h"

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/level_print.h"
-#include "engine/app/file_io.h"
+#include "engine/system/file_io.h"
 
 #include "tests/app/run_process.h"
 #include "tests/harness/harness.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "game/saved_data/saved_data.h"
 #include "game/saved_data/saved_data_tu_type.h"
 #include "tests/app/run_process.h"
@@ -176,10 +176,12 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // Taps the middle of a panel: down, and up a tenth of a second later.
+  // The finger stays down for a quarter second, so that on a loaded machine the press and
+  // the release still fall in different frames.
   static void tap(json& events, double time, const Panel& p) {
     const glm::vec2 at = p.tapAt();
     events.push_back({{"time", time}, {"touch", "down"}, {"x", at.x}, {"y", at.y}});
-    events.push_back({{"time", time + 0.1}, {"touch", "up"}});
+    events.push_back({{"time", time + 0.25}, {"touch", "up"}});
   }
 
   // Runs the game on the script; the report is read back. Adverts show for a second, then
@@ -287,8 +289,8 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
   events.push_back({{"wait", "onGameOver"}});
   events.push_back({{"time", 1.0}, {"screenshot", "revive.png"}});
   tap(events, 1.3, ui().noThanks);
-  events.push_back({{"time", 2.0}, {"screenshot", "retry.png"}});
-  tap(events, 2.3, ui().retry);
+  events.push_back({{"time", 2.5}, {"screenshot", "retry.png"}});
+  tap(events, 2.8, ui().retry);
   events.push_back({{"wait", "onGameExited"}});
   events.push_back({{"time", 1.0}, {"screenshot", "menu_again.png"}});
   events.push_back({{"time", 1.1}, {"quit", true}});

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/game_object.h"
 #include "engine/render/primitives.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/content.h"
 #include "engine/sdk/ads_stand_in.h"
 #include "engine/sdk/analytics_stand_in.h"

@@ -1,6 +1,6 @@
 #include "toolkit/app_utils/pause_controller.h"
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/asset.h"
 
 namespace VORN::OndraToolkit {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/android/android_bridge.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 

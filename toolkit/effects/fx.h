@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "engine/render/particle_system.h"
 #include "toolkit/audio/sfx.h"
 #include "toolkit/audio/sfx_instance.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 
 namespace VORN::OndraToolkit {
 

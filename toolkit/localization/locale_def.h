@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/asset.h"
 #include "toolkit/inventory/serializable_dictionary.h"
 

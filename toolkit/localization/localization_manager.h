@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "toolkit/localization/composite_format.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/app/application.h"
-#include "engine/app/file_io.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "engine/core/reflection.h"
 
 namespace VORN::OndraToolkit {

@@ -1,10 +1,10 @@
 // Stored preferences survive a reload, a damaged file is kept aside (or, when it cannot be,
 // never written over), and delete-all empties them.
-#include "engine/app/preferences.h"
+#include "engine/system/preferences.h"
 
 #include <fstream>
 
-#include "engine/app/file_io.h"
+#include "engine/system/file_io.h"
 
 #include "tests/harness/harness.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/application.h"
-#include "engine/app/file_io.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "tests/harness/harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/game_object.h"
 #include "engine/sdk/analytics_stand_in.h"
 #include "game/analytics/vorn_tellur_att_listener.h"

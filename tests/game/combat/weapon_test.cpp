@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/math/conventions.h"
 #include "engine/physics/collider.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/combat/hit_target.h"

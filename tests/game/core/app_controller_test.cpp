@@ -2,7 +2,7 @@
 // win advances and saves it, the best score only grows, and reset clears everything.
 #include "game/core/app_controller.h"
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
 #include "game/saved_data/app_settings.h"

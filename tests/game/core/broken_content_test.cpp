@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/content.h"
 #include "engine/render/primitives.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 #include "game/combat/fps_hold_inputs_handler.h"

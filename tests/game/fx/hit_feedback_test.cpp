@@ -2,7 +2,7 @@
 // shake and vibration of ordinary kills with the hit-stop of a section's last kill.
 #include <string>
 
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"

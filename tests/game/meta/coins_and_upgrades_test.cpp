@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/app/file_io.h"
+#include "engine/system/file_io.h"
 #include "game/combat/player.h"
 #include "game/combat/weapon.h"
 #include "game/core/core_def.h"

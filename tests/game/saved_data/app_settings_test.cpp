@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/app/application.h"
-#include "engine/app/file_io.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "tests/harness/harness.h"

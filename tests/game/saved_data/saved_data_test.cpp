@@ -1,8 +1,8 @@
 // The game's saved file: its exact bytes, the progress keys, and damaged files.
 #include "game/saved_data/saved_data_controller.h"
 
-#include "engine/app/application.h"
-#include "engine/app/file_io.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "engine/core/content.h"
 #include "engine/core/game_object.h"
 #include "tests/harness/harness.h"

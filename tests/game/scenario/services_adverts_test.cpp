@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/application.h"
-#include "engine/app/file_io.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/sdk/ads_stand_in.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/time.h"
 #include "engine/sdk/ads_stand_in.h"
 #include "engine/ui/image.h"

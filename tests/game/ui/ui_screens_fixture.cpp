@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/scene.h"
 #include "engine/render/primitives.h"

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "tests/harness/harness.h"
 
 namespace {

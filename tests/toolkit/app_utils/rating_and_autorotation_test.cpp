@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/android/android_stand_in.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "tests/harness/harness.h"
 #include "toolkit/app_utils/rating_manager.h"
 #include "toolkit/app_utils/screen_autorotation.h"

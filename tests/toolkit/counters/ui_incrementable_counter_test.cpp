@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "tests/harness/harness.h"
 #include "toolkit/localization/localization_manager.h"
 

@@ -2,7 +2,7 @@
 // time, the password panel and its password, the hold button, and the editor's unlock.
 #include "toolkit/ui/debug/ui_debug_toggle.h"
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/content.h"
 #include "engine/core/instantiate.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "tests/harness/harness.h"
 
 namespace {

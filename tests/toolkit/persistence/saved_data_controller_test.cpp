@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/app/application.h"
-#include "engine/app/file_io.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "engine/core/game_object.h"
 #include "tests/harness/harness.h"
 #include "toolkit/inventory/inventory.h"

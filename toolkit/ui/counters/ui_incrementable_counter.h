@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "toolkit/ui/text_wrapper.h"
 
 namespace VORN::OndraToolkit::UI {

@@ -1,6 +1,6 @@
 #include "toolkit/ui/debug/ui_debug_toggle.h"
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 
 namespace VORN::OndraToolkit::UI {
 

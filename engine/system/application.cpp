@@ -1,4 +1,4 @@
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 #include <algorithm>
 #include <array>

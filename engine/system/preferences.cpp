@@ -1,10 +1,10 @@
-#include "engine/app/preferences.h"
+#include "engine/system/preferences.h"
 
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/file_io.h"
+#include "engine/system/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/preferences.h"
+#include "engine/system/preferences.h"
 #include "engine/platform/platform_services.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/app/file_io.h"
+#include "engine/system/file_io.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 namespace engine {
 namespace {
