@@ -33,7 +33,10 @@ fi
 # The browser automation library, at the version pinned in web/package-lock.json.
 web=$(cd "$(dirname "$0")/../web" && pwd)
 pinned=$(sed -n 's/.*"playwright-core": "\([0-9.]*\)".*/\1/p' "$web/package.json")
-installed=$(sed -n 's/.*"version": "\([0-9.]*\)".*/\1/p' "$web/node_modules/playwright-core/package.json" 2>/dev/null | head -1)
+installed=
+if [ -f "$web/node_modules/playwright-core/package.json" ]; then
+  installed=$(sed -n 's/.*"version": "\([0-9.]*\)".*/\1/p' "$web/node_modules/playwright-core/package.json" | head -1)
+fi
 if [ "$installed" != "$pinned" ]; then
   echo "bootstrap: installing playwright-core $pinned (npm)"
   (cd "$web" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null)
