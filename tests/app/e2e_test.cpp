@@ -337,6 +337,7 @@ std::filesystem::path easyContent(const testing_support::TempDir& dir) {
   std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
   json core = readJson(content / "defs/core.json");
   core["levels"][0]["sectionCount"] = 2;
+  core["levels"][0]["forcedSections"] = json::array();
   core["finalSection"] = core["initialSection"];
   std::ofstream(content / "defs/core.json") << core.dump(2);
   return content;
