@@ -48,6 +48,12 @@ void AndroidStandIn::reset(AndroidStandInSettings newSettings) {
   effectCount_ = 0;
 }
 
+void AndroidStandIn::record(std::string call) {
+  // Every kill can vibrate: drop the older half at the bound instead of growing all game.
+  if (calls_.size() >= kMaxKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxKeptCalls / 2);
+  calls_.push_back(std::move(call));
+}
+
 AndroidObjectRef AndroidStandIn::makeObject(std::string name) { return std::make_shared<StandInObject>(name); }
 
 AndroidObjectRef AndroidStandIn::makeEffect(int amplitude, std::int64_t milliseconds) {

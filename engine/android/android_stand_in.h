@@ -31,6 +31,8 @@ class AndroidStandIn final : public AndroidBridge {
  public:
   AndroidStandInSettings settings;
 
+  // The most recent calls, oldest first: a long run keeps only the last kMaxKeptCalls.
+  static constexpr std::size_t kMaxKeptCalls = 4096;
   const std::vector<std::string>& calls() const { return calls_; }
   // Clears the record and puts the settings back to the given ones.
   void reset(AndroidStandInSettings newSettings = {});
@@ -56,7 +58,7 @@ class AndroidStandIn final : public AndroidBridge {
   AndroidObjectRef makeObject(std::string name);
   AndroidObjectRef makeEffect(int amplitude, std::int64_t milliseconds);
   void requireEffectClass();
-  void record(std::string call) { calls_.push_back(std::move(call)); }
+  void record(std::string call);
 
   std::vector<std::string> calls_;
   int effectCount_ = 0;

@@ -26,6 +26,16 @@ TEST_F(AndroidStandInTest, AnswersTheAutorotationSettingFromSettings) {
                                            "Settings.System.getInt(contentResolver, \"accelerometer_rotation\")"));
 }
 
+TEST_F(AndroidStandInTest, ALongRunKeepsOnlyItsRecentCalls) {
+  auto vibrator = standIn.getSystemService(standIn.currentActivity(), "vibrator");
+  for (std::size_t i = 0; i < 3 * engine::AndroidStandIn::kMaxKeptCalls; ++i)
+    standIn.vibratorVibrate(vibrator, static_cast<std::int64_t>(i + 1));
+  EXPECT_LE(standIn.calls().size(), engine::AndroidStandIn::kMaxKeptCalls);
+  EXPECT_GE(standIn.calls().size(), engine::AndroidStandIn::kMaxKeptCalls / 2);
+  EXPECT_EQ(standIn.calls().back(),
+            "vibrator.vibrate(" + std::to_string(3 * engine::AndroidStandIn::kMaxKeptCalls) + ")");
+}
+
 TEST_F(AndroidStandInTest, FailsWhereAndroidWould) {
   auto vibrator = standIn.getSystemService(standIn.currentActivity(), "vibrator");
   auto resolver = standIn.getContentResolver(standIn.currentActivity());
