@@ -287,10 +287,12 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
   events.push_back({{"time", 0}, {"autoplay", false}});
   events.push_back({{"time", 0.5}, {"screenshot", "cleared.png"}});
   events.push_back({{"wait", "onGameOver"}});
-  events.push_back({{"time", 1.0}, {"screenshot", "revive.png"}});
-  tap(events, 1.3, ui().noThanks);
-  events.push_back({{"time", 2.5}, {"screenshot", "retry.png"}});
-  tap(events, 2.8, ui().retry);
+  // Times leave room for the screens' fades on a slow (sanitizer) build, whose game clock
+  // falls behind the script's real time when frames are long.
+  events.push_back({{"time", 1.5}, {"screenshot", "revive.png"}});
+  tap(events, 1.8, ui().noThanks);
+  events.push_back({{"time", 3.2}, {"screenshot", "retry.png"}});
+  tap(events, 3.5, ui().retry);
   events.push_back({{"wait", "onGameExited"}});
   events.push_back({{"time", 1.0}, {"screenshot", "menu_again.png"}});
   events.push_back({{"time", 1.1}, {"quit", true}});
