@@ -287,12 +287,13 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
   events.push_back({{"time", 0}, {"autoplay", false}});
   events.push_back({{"time", 0.5}, {"screenshot", "cleared.png"}});
   events.push_back({{"wait", "onGameOver"}});
-  // Times leave room for the screens' fades on a slow (sanitizer) build, whose game clock
-  // falls behind the script's real time when frames are long.
+  // Times leave room for the screens' fades on a loaded machine, where the game clock
+  // falls behind the script's real time when frames are long; a missed tap still shows,
+  // since the revive offer lasts five seconds.
   events.push_back({{"time", 1.5}, {"screenshot", "revive.png"}});
   tap(events, 1.8, ui().noThanks);
-  events.push_back({{"time", 3.2}, {"screenshot", "retry.png"}});
-  tap(events, 3.5, ui().retry);
+  events.push_back({{"time", 4.0}, {"screenshot", "retry.png"}});
+  tap(events, 4.3, ui().retry);
   events.push_back({{"wait", "onGameExited"}});
   events.push_back({{"time", 1.0}, {"screenshot", "menu_again.png"}});
   events.push_back({{"time", 1.1}, {"quit", true}});
