@@ -39,6 +39,7 @@ void UICoins::RefreshCounter() {
 }
 
 void UICoins::OnWinCurrency(std::int32_t count, engine::Transform* from) {
+  count = std::min(count, kMaxFlyingCoins);
   float gap = minPoppinCoinDT;
   if (count > 1) gap = std::clamp(maxPoppingCoinGroupDuration / static_cast<float>(count), 0.0f, minPoppinCoinDT);
   // The start point is taken now: the source may move or go away before its coins start.

@@ -17,9 +17,9 @@
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/event_subscriptions.h"
-#include "toolkit/ui/ui_move_to_target.h"
 #include "toolkit/audio/sfx.h"
 #include "toolkit/ui/counters/ui_incrementable_counter.h"
+#include "toolkit/ui/ui_move_to_target.h"
 
 class AppController;
 
@@ -40,6 +40,10 @@ class UICoins : public engine::Component {
   float nextPoppingCoinMinTime = 0;  // game time
 
   void Setup(AppController* app);
+  // At most this many coins fly for one reward: a large reward would otherwise grow the
+  // coin pool (and a frame's work) with every coin of it. The counter shows the full amount.
+  static constexpr std::int32_t kMaxFlyingCoins = 20;
+
   void OnWinCurrency(std::int32_t count, engine::Transform* from);
 
   void onDestroy() override;

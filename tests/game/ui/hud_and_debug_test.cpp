@@ -53,6 +53,18 @@ TEST_F(UIScreensTest, WonCoinsFlyFromThePoolWhileTheCounterCountsToTheSavedTotal
   stepFor(1.5);
   EXPECT_EQ(pool.freeObjects.size(), 3u);
   EXPECT_EQ(shown("Screens/HUD/Coins/Count"), "5");
+
+  // A large reward flies a bounded number of coins; the counter still counts all of it.
+  core->currenciesController.WinCurrency(500, &source->transform());
+  flying = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    step();
+    flying = std::max(flying, activeChildren(*coins.poppingCont));
+  }
+  EXPECT_GT(flying, 3);
+  EXPECT_LE(pool.freeObjects.size(), static_cast<std::size_t>(UICoins::kMaxFlyingCoins));
+  EXPECT_EQ(activeChildren(*coins.poppingCont), 0) << "every coin landed";
+  EXPECT_EQ(app->GetCurrencies(), 505);
 }
 
 TEST_F(UIScreensTest, DebugPanelOpensWithThePasswordAndPlaysOneSectionTemplateAsALevel) {
