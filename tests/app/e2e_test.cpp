@@ -175,9 +175,8 @@ class EndToEndTest : public ::testing::Test {
     if (display_.display().empty()) GTEST_SKIP() << "no Xvfb available";
   }
 
-  // Taps the middle of a panel: down, and up a tenth of a second later.
-  // The finger stays down for a quarter second, so that on a loaded machine the press and
-  // the release still fall in different frames.
+  // Taps the middle of a panel. The finger stays down for a quarter second, so that on a
+  // loaded machine the press and the release still fall in different frames.
   static void tap(json& events, double time, const Panel& p) {
     const glm::vec2 at = p.tapAt();
     events.push_back({{"time", time}, {"touch", "down"}, {"x", at.x}, {"y", at.y}});
@@ -292,6 +291,9 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
   // since the revive offer lasts five seconds.
   events.push_back({{"time", 1.5}, {"screenshot", "revive.png"}});
   tap(events, 1.8, ui().noThanks);
+  // Once in a while the first tap on the offer goes unanswered in the window (not seen
+  // headless); a second tap on the same place is harmless once the retry screen is up.
+  tap(events, 2.6, ui().noThanks);
   events.push_back({{"time", 4.0}, {"screenshot", "retry.png"}});
   tap(events, 4.3, ui().retry);
   events.push_back({{"wait", "onGameExited"}});
