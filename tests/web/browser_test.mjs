@@ -163,7 +163,7 @@ try {
   await touch('touchEnd', []);
   const scoreAtRelease = (await status(page)).score;
 
-  // Hidden, the game's time stands still; visible again, it goes on.
+  // Hidden, the game's time stands still; visible again and resumed, it goes on.
   const setHidden = hidden => page.evaluate(h => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
@@ -175,9 +175,13 @@ try {
   const hiddenLater = (await status(page)).gameTime;
   check(hiddenLater === hiddenAt, `game time stands still on a hidden page (${hiddenAt} -> ${hiddenLater})`);
   await setHidden(false);
+  // Back on the page the game waits on its pause overlay until the player taps to resume.
+  await sleep(300);
+  const resume = panel('pause.json', 'ResumeButton');
+  await page.touchscreen.tap(resume.centre.x, resume.centre.y);
   await sleep(1000);
   const visibleLater = (await status(page)).gameTime;
-  check(visibleLater > hiddenLater, `game time goes on once the page is visible again (${visibleLater})`);
+  check(visibleLater > hiddenLater, `game time goes on once the page is visible and resumed (${visibleLater})`);
 
   // Without the player firing, the swarm reaches them: the game is lost.
   s = await waitStatus(page, x => (x.events.onGameOver || 0) > 0, 180000);
