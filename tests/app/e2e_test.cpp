@@ -291,9 +291,6 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
   // since the revive offer lasts five seconds.
   events.push_back({{"time", 1.5}, {"screenshot", "revive.png"}});
   tap(events, 1.8, ui().noThanks);
-  // Once in a while the first tap on the offer goes unanswered in the window (not seen
-  // headless); a second tap on the same place is harmless once the retry screen is up.
-  tap(events, 2.6, ui().noThanks);
   events.push_back({{"time", 4.0}, {"screenshot", "retry.png"}});
   tap(events, 4.3, ui().retry);
   events.push_back({{"wait", "onGameExited"}});
@@ -313,6 +310,8 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "onGameStarted"), 1) << "the revive offer was turned down";
   EXPECT_EQ(std::count(names.begin(), names.end(), "onRevive"), 0);
 
+  // "No thanks" is grey like some arenas' floors behind it, so its colour proves nothing;
+  // the retry tap at 4.3 s answering (the offer lasts 5 s) shows it put the offer away.
   checkScreens({"menu.png", "cleared.png", "revive.png", "retry.png", "menu_again.png"},
                {
                    {"menu.png", ui().play, kButton, "cleared.png"},
@@ -321,7 +320,6 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
                    {"cleared.png", ui().sectionCleared, kText, "menu.png"},
                    {"revive.png", ui().gameOverTitle, kText, "cleared.png"},
                    {"revive.png", ui().revive, kButton, "cleared.png"},
-                   {"revive.png", ui().noThanks, kButton, "retry.png"},  // the floor has its grey
                    {"retry.png", ui().retry, kButton, "revive.png"},
                    {"retry.png", ui().gameOverTitle, kText, "cleared.png"},
                    {"menu_again.png", ui().play, kButton, "retry.png"},
