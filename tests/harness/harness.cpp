@@ -1,9 +1,25 @@
 #include "tests/harness/harness.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
 namespace testing_support {
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_)
+    setenv(name_, old_->c_str(), 1);
+  else
+    unsetenv(name_);
+}
 
 LogCapture::LogCapture() {
   engine::setConsoleLogging(false);

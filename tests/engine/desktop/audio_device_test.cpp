@@ -20,26 +20,9 @@
 
 namespace {
 
+using testing_support::ScopedEnv;
+
 using Clock = std::chrono::steady_clock;
-
-// Sets an environment variable for the test's lifetime (SDL reads its drivers from there).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class AudioDeviceTest : public testing_support::SceneTest {
  protected:

@@ -4,38 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/harness/harness.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace {
 
+using testing_support::ScopedEnv;
+
 TEST(HeadlessServicesTest, PosixLocaleNamesBecomeLanguageCodes) {
   const std::pair<const char*, const char*> cases[] = {
       {"fr_CA.UTF-8", "fr-CA"}, {"de_DE@euro", "de-DE"}, {"en", "en"}, {"C", ""}, {"POSIX", ""}, {"C.UTF-8", ""}};
   for (const auto& [posix, code] : cases) EXPECT_EQ(engine::localeCodeFromPosix(posix), code) << posix;
 }
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(HeadlessServicesTest, LanguageListComesFirstThenTheFirstSetLocaleVariable) {
   ScopedEnv language("LANGUAGE", "es:fr_FR:C");
