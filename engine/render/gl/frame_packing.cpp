@@ -41,11 +41,11 @@ int packBlobShadows(std::span<RenderBatch* const> batches, std::vector<float>& o
     const Material* material = batch->material.get();
     if (!material || material->blobShadowRadius <= 0.0f) continue;
     for (const MeshRenderer* r : batch->renderers) {
-      const Transform& t = r->transform();
-      const glm::vec3 p = t.position();
-      const glm::vec3 s = t.lossyScale();
-      const float radius = material->blobShadowRadius * std::max(std::abs(s.x), std::abs(s.z));
-      out.insert(out.end(), {p.x, p.z, radius, material->blobShadowAlpha * r->color.w});
+      // The cached world matrix: its translation, and its x and z axes' lengths for the scale.
+      const glm::mat4& m = r->transform().localToWorldMatrix();
+      const float scale = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
+      out.insert(out.end(),
+                 {m[3].x, m[3].z, material->blobShadowRadius * scale, material->blobShadowAlpha * r->color.w});
     }
   }
   return static_cast<int>(out.size() / kShadowFloats);
