@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/reflection.h"
+#include "engine/ui/ui_geometry.h"
+#include "engine/ui/vector_sprite.h"
 
 namespace engine {
 
@@ -17,6 +19,10 @@ UIRect Image::filledRect(const UIRect& full) const {
   return part;
 }
 
+float Image::drawnCornerRadius(const UIRect& drawn, float unitScale) const {
+  return clampCornerRadius(drawn, sprite == "circle" ? drawn.size.x + drawn.size.y : cornerRadius * unitScale);
+}
+
 namespace {
 const bool reflectFillMethod = (reflectEnum<FillMethod>("FillMethod", {{"None", FillMethod::None},
                                                                        {"Horizontal", FillMethod::Horizontal},
@@ -29,6 +35,12 @@ const Reflect<Image, Graphic> reflectImage{"Image", [](auto& r) {
                                                  .field("fillAmount", &Image::fillAmount)
                                                  .field("fillOrigin", &Image::fillOrigin)
                                                  .field("fillClockwise", &Image::fillClockwise)
+                                                 .field("cornerRadius", &Image::cornerRadius, FieldRule::NonNegative)
+                                                 .field("vectorSprite", &Image::vectorSprite)
+                                                 .field("shadowColor", &Image::shadowColor)
+                                                 .field("shadowOffset", &Image::shadowOffset)
+                                                 .field("shadowSoftness", &Image::shadowSoftness,
+                                                        FieldRule::NonNegative)
                                                  .operation("SetFillAmount", &Image::setFillAmount);
                                            }};
 }  // namespace

@@ -114,6 +114,10 @@ void Batch2D::radial(glm::vec2 a, glm::vec2 b, glm::vec4 c, float amount) {
   }
 }
 
+void Batch2D::triangles(std::span<const ShapeVertex> vertices, glm::vec4 c) {
+  for (const ShapeVertex& v : vertices) push({v.position.x, v.position.y, 0, 0, c.x, c.y, c.z, c.w * v.alpha, 0});
+}
+
 GLuint Batch2D::fontTexture(const Font& font) {
   if (uploadedFont_ == &font) return fontTexture_;
   if (!fontTexture_) glGenTextures(1, &fontTexture_);

@@ -4,15 +4,17 @@
 // pixels with the origin bottom-left (the same space as touches and UI rectangles). Used by
 // the UI drawing and by overlays.
 
-#include "engine/render/gl/gl_api.h"
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include "engine/render/gl/gl_api.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/render/gl/gl_program.h"
+#include "engine/ui/ui_geometry.h"
 
 namespace engine {
 class Font;
@@ -34,6 +36,8 @@ class Batch2D {
   void image(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture, glm::vec4 uv = {0, 0, 1, 1});
   // A pie-shaped fill (radial, clockwise from the top) of amount 0..1, as a triangle fan.
   void radial(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float amount);
+  // Plain colour triangles (three vertices each), each vertex's alpha scaling the colour's.
+  void triangles(std::span<const ShapeVertex> vertices, glm::vec4 colour);
   // One line of text with its baseline at `baseline`, aligned around x.
   void text(const Font& font, std::string_view utf8, float x, float baseline, float size, glm::vec4 colour,
             TextAlign align = TextAlign::Left);

@@ -1,10 +1,12 @@
 #include "engine/render/gl/frame_packing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/transform.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
@@ -31,6 +33,22 @@ int packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, boo
     out.insert(out.end(), {r->color.x, r->color.y, r->color.z, r->color.w});
   }
   return count;
+}
+
+int packBlobShadows(std::span<RenderBatch* const> batches, std::vector<float>& out) {
+  out.clear();
+  for (const RenderBatch* batch : batches) {
+    const Material* material = batch->material.get();
+    if (!material || material->blobShadowRadius <= 0.0f) continue;
+    for (const MeshRenderer* r : batch->renderers) {
+      // The cached world matrix: its translation, and its x and z axes' lengths for the scale.
+      const glm::mat4& m = r->transform().localToWorldMatrix();
+      const float scale = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
+      out.insert(out.end(),
+                 {m[3].x, m[3].z, material->blobShadowRadius * scale, material->blobShadowAlpha * r->color.w});
+    }
+  }
+  return static_cast<int>(out.size() / kShadowFloats);
 }
 
 int packParticles(std::span<ParticleSystem* const> systems, std::vector<float>& out) {

@@ -5,7 +5,10 @@
 //   and colour (4 floats), in batch order, or back to front from the camera for
 //   transparent batches;
 // - the particles of every system as camera-facing quads: six vertices per particle of
-//   position, unit corner, colour and half size.
+//   position, unit corner, colour and half size;
+// - blob shadows: per renderer whose material asks for one, the floor point under it (x, z),
+//   the disc's radius (the material's, times the renderer's world scale) and its alpha (the
+//   material's, times the renderer's tint alpha).
 // The output vectors are reused from frame to frame.
 
 #include <glm/vec3.hpp>
@@ -24,10 +27,14 @@ namespace engine::gl {
 constexpr int kInstanceFloats = 20;
 constexpr int kParticleFloats = 10;
 constexpr int kParticleVertices = 6;
+constexpr int kShadowFloats = 4;
 
 // Packs the batch into out (cleared first); order is scratch space. Returns the instances.
 int packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, bool backToFront,
                   std::vector<std::pair<float, int>>& order, std::vector<float>& out);
+
+// Packs the blob shadows of the batches into out (cleared first). Returns the discs.
+int packBlobShadows(std::span<RenderBatch* const> batches, std::vector<float>& out);
 
 // Packs every particle of the systems into out (cleared first). Returns the vertices.
 int packParticles(std::span<ParticleSystem* const> systems, std::vector<float>& out);

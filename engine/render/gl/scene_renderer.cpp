@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -43,6 +44,56 @@ void main() {
   fragColour = vec4(vColour.rgb, vColour.a * clamp(1.0 - d, 0.0, 1.0));
 })";
 
+// The sky: one triangle over the whole view; each pixel's view direction comes from the
+// inverse view-projection, its elevation picks the colour.
+const char* kSkyVertex = R"(
+uniform mat4 inverseViewProjection;
+out vec3 vFar;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = inverseViewProjection * vec4(p, 1.0, 1.0);
+  vFar = far.xyz / far.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+})";
+
+const char* kSkyFragment = R"(
+in vec3 vFar;
+uniform vec3 camera;
+uniform vec4 horizon;
+uniform vec4 zenith;
+out vec4 fragColour;
+void main() {
+  float up = clamp(normalize(vFar - camera).y, 0.0, 1.0);
+  fragColour = vec4(mix(horizon.rgb, zenith.rgb, up), 1.0);
+})";
+
+// Blob shadows: an instanced quad on the floor per disc, darkest at the centre.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec4 disc;
+uniform mat4 viewProjection;
+uniform float floorHeight;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vCorner = corner;
+  vAlpha = disc.w;
+  vec2 xz = disc.xy + corner * disc.z;
+  gl_Position = viewProjection * vec4(xz.x, floorHeight, xz.y, 1.0);
+})";
+
+const char* kShadowFragment = R"(
+in vec2 vCorner;
+in float vAlpha;
+out vec4 fragColour;
+void main() {
+  float d = length(vCorner);
+  fragColour = vec4(0.0, 0.0, 0.0, vAlpha * (1.0 - smoothstep(0.35, 1.0, d)));
+})";
+
+// Shadows sit this far above the floor, over its grid lines.
+constexpr float kShadowLift = 0.02f;
+
 }  // namespace
 
 bool SceneRenderer::init(std::string& error) {
@@ -59,7 +110,19 @@ bool SceneRenderer::init(std::string& error) {
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
   for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
   glBindVertexArray(0);
+  if (!skyProgram_.build(kSkyVertex, kSkyFragment, error)) return false;
+  if (!shadowProgram_.build(kShadowVertex, kShadowFragment, error)) return false;
+  glGenVertexArrays(1, &skyVao_);
+  glGenVertexArrays(1, &shadowVao_);
+  glGenBuffers(1, &shadowVbo_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kShadowFloats * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(0);
+  glVertexAttribDivisor(0, 1);
+  glBindVertexArray(0);
   instanceData_.reserve(kInstanceFloats * 4096);
+  shadowData_.reserve(kShadowFloats * 4096);
   particleData_.reserve(kParticleFloats * kParticleVertices * 4096);
   return true;
 }
@@ -67,6 +130,9 @@ bool SceneRenderer::init(std::string& error) {
 SceneRenderer::~SceneRenderer() {
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (shadowVbo_) glDeleteBuffers(1, &shadowVbo_);
+  if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 void SceneRenderer::draw(const Scene& scene, int width, int height) {
@@ -89,6 +155,7 @@ void SceneRenderer::draw(const Scene& scene, int width, int height) {
       const glm::vec4& bg = camera->backgroundColor;
       glClearColor(bg.x, bg.y, bg.z, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (const SceneLighting* l = world.lighting(); l && l->sky) drawSky(*camera, *l);
       first = false;
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -131,6 +198,9 @@ void SceneRenderer::drawCamera(const Scene& scene, Camera& camera, int, int) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  const SceneLighting* lighting = world.lighting();
+  drawShadows(batches, frame.viewProjection, lighting ? lighting->floorHeight : 0.0f);
+  shader_.begin(frame);
   for (const RenderBatch* b : batches)
     if (Material* m = b->material.get(); m && m->transparent) drawBatch(*b, frame.cameraPosition, true);
   drawParticles(scene, frame.viewProjection, view);
@@ -152,6 +222,43 @@ void SceneRenderer::drawBatch(const RenderBatch& batch, const glm::vec3& cameraP
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, instances);
   ++drawCalls_;
   glBindVertexArray(0);
+}
+
+void SceneRenderer::drawSky(const Camera& camera, const SceneLighting& lighting) {
+  const glm::mat4 inverse = glm::inverse(camera.projectionMatrix() * camera.worldToCameraMatrix());
+  const glm::vec3 position = camera.transform().position();
+  skyProgram_.use();
+  glUniformMatrix4fv(skyProgram_.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(skyProgram_.uniform("camera"), 1, glm::value_ptr(position));
+  glUniform4fv(skyProgram_.uniform("horizon"), 1, glm::value_ptr(lighting.skyHorizonColor));
+  glUniform4fv(skyProgram_.uniform("zenith"), 1, glm::value_ptr(lighting.skyZenithColor));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawShadows(std::span<RenderBatch* const> batches, const glm::mat4& viewProjection,
+                                float floorHeight) {
+  const int discs = packBlobShadows(batches, shadowData_);
+  if (discs == 0) return;
+  shadowProgram_.use();
+  glUniformMatrix4fv(shadowProgram_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1f(shadowProgram_.uniform("floorHeight"), floorHeight + kShadowLift);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowData_.size() * sizeof(float)), shadowData_.data(),
+               GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, discs);
+  ++drawCalls_;
+  glBindVertexArray(0);
+  glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::drawParticles(const Scene& scene, const glm::mat4& viewProjection, const glm::mat4& view) {
