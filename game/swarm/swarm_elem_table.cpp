@@ -78,7 +78,6 @@ void SwarmElemTable::clear() {
   std::fill(elems_.begin(), elems_.end(), nullptr);
   std::fill(links_.begin(), links_.end(), nullptr);
   std::fill(transforms_.begin(), transforms_.end(), nullptr);
-  std::fill(parents_.begin(), parents_.end(), nullptr);
   std::fill(groups_.begin(), groups_.end(), SwarmGroupSlots::kNone);
   size_ = 0;
   entries_.clear();
@@ -142,7 +141,6 @@ void SwarmElemTable::readPose(int row) {
   setValue(kPosX, row, position.x);
   setValue(kPosY, row, position.y);
   setValue(kPosZ, row, position.z);
-  parents_[at] = transform.parent();
   revisions_[at] = transform.poseRevision();
 }
 
@@ -178,7 +176,6 @@ void SwarmElemTable::moveRow(int from, int to) {
   elems_[t] = elems_[f];
   links_[t] = links_[f];
   transforms_[t] = transforms_[f];
-  parents_[t] = parents_[f];
   revisions_[t] = revisions_[f];
   groups_[t] = groups_[f];
   registrations_[t] = registrations_[f];
@@ -221,7 +218,7 @@ void SwarmElemTable::eraseEntries(SwarmElemHandle handle) {
 
 void SwarmElemTable::grow() {
   const int capacity = std::max(kFirstCapacity, capacity_ * 2);
-  // With a power-of-two capacity the stride is 64 bytes past a multiple of 4 KiB.
+  // With a power-of-two capacity the stride is 128 bytes past a multiple of 4 KiB.
   const std::size_t stride = static_cast<std::size_t>(capacity + kPadding);
   std::vector<float> data(stride * kColumnCount, 0.0f);
   for (int c = 0; c < kColumnCount; ++c) {
@@ -234,7 +231,6 @@ void SwarmElemTable::grow() {
   elems_.resize(stride);
   links_.resize(stride);
   transforms_.resize(stride);
-  parents_.resize(stride);
   revisions_.resize(stride);
   groups_.resize(stride, SwarmGroupSlots::kNone);
   registrations_.resize(stride);

@@ -6,9 +6,10 @@
 // left over from an ended registration never reads another element's row.
 //
 // A row holds, in contiguous columns, the element's speed, offset, delay, death time and
-// destroy flag, and a copy of its transform's local position with the parent it is in, for
-// the physics step to run over. The copy is checked against the transform's pose revision
-// before each step, so code that moves or reparents an element between steps is seen.
+// destroy flag, and a copy of its transform's local position, for the physics step to run
+// over. The copy is checked against the transform's pose revision before each step (a new
+// parent moves the revision on too), so code that moves or reparents an element between
+// steps is seen.
 //
 // Columns are padded past the capacity by a batch, so a step may read and write back (with
 // the old values) a batch that runs past the last row; column starts are staggered by a
@@ -55,7 +56,9 @@ class SwarmElemTable {
   };
   // clang-format on
 
-  static constexpr int kPadding = 16;  // values past the capacity in every per-row array
+  // Values past the capacity in every per-row array: more than a batch of the step, so that
+  // the last one is never written and serves to blank freed rows.
+  static constexpr int kPadding = 32;
 
   SwarmElemTable() = default;
   SwarmElemTable(const SwarmElemTable&) = delete;
@@ -90,11 +93,10 @@ class SwarmElemTable {
   void setValue(Column column, int row, float value) { data_[offset(column) + static_cast<std::size_t>(row)] = value; }
 
   engine::Transform* const* transforms() const { return transforms_.data(); }
-  const engine::Transform* parent(int row) const { return parents_[static_cast<std::size_t>(row)]; }
   // The pose revision of each row's transform when the row last read or wrote its pose:
   // another revision means other code changed the transform since.
   std::uint32_t* revisions() { return revisions_.data(); }
-  // Takes the transform's local position, parent and revision again.
+  // Takes the transform's local position and revision again.
   void readPose(int row);
   const int* groups() const { return groups_.data(); }
   const SwarmGroupSlots& groupSlots() const { return groupSlots_; }
@@ -124,7 +126,6 @@ class SwarmElemTable {
   std::vector<SwarmElem*> elems_;
   std::vector<SwarmElemLink*> links_;
   std::vector<engine::Transform*> transforms_;
-  std::vector<const engine::Transform*> parents_;
   std::vector<std::uint32_t> revisions_;
   std::vector<int> groups_;
   std::vector<int> registrations_;

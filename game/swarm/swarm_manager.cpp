@@ -135,17 +135,25 @@ void SwarmManager::onDestroy() { table_.clear(); }
 int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params) {
   engine::Transform* const* transforms = table_.transforms();
   const std::uint32_t* revisions = table_.revisions();
+  const int* groups = table_.groups();
+  const SwarmGroupSlots& slots = table_.groupSlots();
+  const float *groupX = slots.x(), *groupY = slots.y(), *groupZ = slots.z(), *loose = slots.loose();
   const int reach = table_.size() - kPrefetchAhead;
-  const auto sync = [&](int row) {
-    if (transforms[row]->poseRevision() != revisions[row]) table_.readPose(row);
-  };
-  sync(first);
-  const engine::Transform* parent = table_.parent(first);
+  if (transforms[first]->poseRevision() != revisions[first]) table_.readPose(first);
+  const engine::Transform* parent = transforms[first]->parent();
   SetPassParent(parent, params);
-  for (int row = first; row < first + count; ++row) {
+  for (int i = 0; i < count; ++i) {
+    const int row = first + i;
     if (row < reach) PrefetchPose(transforms[row + kPrefetchAhead]);
-    sync(row);
-    if (table_.parent(row) != parent) return row - first;
+    if (transforms[row]->poseRevision() != revisions[row]) table_.readPose(row);
+    if (transforms[row]->parent() != parent) return i;
+    SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
+    const int j = SwarmStepLanes::slotOf(i);
+    const int group = groups[row];
+    lanes.anchorX[j] = groupX[group];
+    lanes.anchorY[j] = groupY[group];
+    lanes.anchorZ[j] = groupZ[group];
+    lanes.loose[j] = loose[group];
   }
   return count;
 }
@@ -170,24 +178,10 @@ void SwarmManager::SetPassParent(const engine::Transform* parent, SwarmStepLanes
 
 SwarmStepLanes::Columns SwarmManager::ColumnsAt(int first) {
   const auto at = [&](SwarmElemTable::Column column) { return table_.column(column) + first; };
-  const SwarmGroupSlots& groups = table_.groupSlots();
-  return {at(SwarmElemTable::kPosX),
-          at(SwarmElemTable::kPosY),
-          at(SwarmElemTable::kPosZ),
-          at(SwarmElemTable::kSpeedX),
-          at(SwarmElemTable::kSpeedY),
-          at(SwarmElemTable::kSpeedZ),
-          at(SwarmElemTable::kDeltaX),
-          at(SwarmElemTable::kDeltaY),
-          at(SwarmElemTable::kDeltaZ),
-          at(SwarmElemTable::kDelay),
-          at(SwarmElemTable::kDeathTime),
-          at(SwarmElemTable::kDestroy),
-          table_.groups() + first,
-          groups.x(),
-          groups.y(),
-          groups.z(),
-          groups.loose()};
+  return {at(SwarmElemTable::kPosX),   at(SwarmElemTable::kPosY),      at(SwarmElemTable::kPosZ),
+          at(SwarmElemTable::kSpeedX), at(SwarmElemTable::kSpeedY),    at(SwarmElemTable::kSpeedZ),
+          at(SwarmElemTable::kDeltaX), at(SwarmElemTable::kDeltaY),    at(SwarmElemTable::kDeltaZ),
+          at(SwarmElemTable::kDelay),  at(SwarmElemTable::kDeathTime), at(SwarmElemTable::kDestroy)};
 }
 
 void SwarmManager::WriteBack(int first, int count) {
@@ -213,11 +207,18 @@ void SwarmManager::WriteBack(int first, int count) {
 }
 
 void SwarmManager::FinishPass(int first, int count) {
+  // Few rows draw an offset in a step: batches without one are passed over whole. Lanes
+  // past the count carry neither flag.
   std::int32_t seen = 0;
-  for (int row = 0; row < count; ++row) {
-    const std::int32_t flags = lanes_.batchOf(row).flags[SwarmStepLanes::slotOf(row)];
-    seen |= flags;
-    if ((flags & SwarmStepLanes::kDraw) != 0) DrawOffset(first + row);
+  for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
+    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
+    std::int32_t any = 0;
+    for (const std::int32_t flags : lanes.flags) any |= flags;
+    seen |= any;
+    if ((any & SwarmStepLanes::kDraw) == 0) continue;
+    const int n = std::min(SwarmStepLanes::kBatch, count - o);
+    for (int j = 0; j < n; ++j)
+      if ((lanes.flags[j] & SwarmStepLanes::kDraw) != 0) DrawOffset(first + o + j);
   }
   if ((seen & SwarmStepLanes::kInside) != 0) nearPlayer_ = true;
 }

@@ -84,9 +84,10 @@ class SwarmManager : public CoreBehaviour {
   static constexpr int kPrefetchAhead = 32;
 
   void OnElemDie(SwarmElem* elem);
-  // Brings up to count rows from first up to date with their transforms, stopping before
-  // the first row under another parent than the first one's (whose transform goes into
-  // params); returns how many rows the pass takes.
+  // Brings up to count rows from first up to date with their transforms and puts their
+  // group anchors into the lanes, stopping before the first row under another parent than
+  // the first one's (whose transform goes into params); returns how many rows the pass
+  // takes.
   int SyncPass(int first, int count, SwarmStepLanes::Params& params);
   void SetPassParent(const engine::Transform* parent, SwarmStepLanes::Params& params);
   SwarmStepLanes::Columns ColumnsAt(int first);

@@ -4,8 +4,9 @@
 // kill-radius test, the offset delay and the floor test. The manager walks its element
 // table up to kCapacity rows at a time, every row of a pass under the same parent, and
 // integrate() runs straight over the table's columns, updating them in place (positions
-// included); only the headings and flags go to the lanes, for the manager to write the
-// transforms from while they are in the first-level cache.
+// included). The lanes bring in the group anchors, which the manager copies from the small
+// group table while it checks the rows, and take out the headings and flags, for the
+// manager to write the transforms from while they are in the first-level cache.
 //
 // Positions come in and go out in the parent's space; the arithmetic runs in world space,
 // through the parent's affine transform and its inverse.
@@ -21,7 +22,7 @@
 
 class SwarmStepLanes {
  public:
-  static constexpr int kBatch = 8;
+  static constexpr int kBatch = 16;
   static constexpr int kCapacity = 64;  // elements per pass
 
   enum Flag : std::int32_t {
@@ -32,6 +33,10 @@ class SwarmStepLanes {
   };
 
   struct alignas(64) Batch {
+    // In: the world position of the element's group, and 1 without a group (the anchor is
+    // then the element itself), else 0.
+    float anchorX[kBatch], anchorY[kBatch], anchorZ[kBatch], loose[kBatch];
+    // Out.
     float rotW[kBatch], rotX[kBatch], rotY[kBatch], rotZ[kBatch];  // local heading
     std::int32_t flags[kBatch];                                    // the Flag bits above
   };
@@ -56,8 +61,7 @@ class SwarmStepLanes {
     float inverseRotation[4] = {1, 0, 0, 0};  // w, x, y, z
   };
 
-  // The element table's columns, each at the pass's first row, and the group slots' columns,
-  // indexed by the group column.
+  // The element table's columns, each at the pass's first row.
   struct Columns {
     float* posX;
     float* posY;
@@ -71,11 +75,6 @@ class SwarmStepLanes {
     float* delay;
     const float* deathTime;
     float* destroy;
-    const int* group;
-    const float* groupX;
-    const float* groupY;
-    const float* groupZ;
-    const float* groupLoose;
   };
 
   // index and count are below kCapacity: positions within the current pass.
