@@ -11,11 +11,10 @@
 // state per registered element, which the element reads and writes there through its
 // handle. The step walks the rows a lane-full at a time (a run of rows under one parent),
 // in three passes: sync (rows whose transform other code moved since the last step take its
-// pose again), integrate (the arithmetic, in vector code, straight over the table's
-// columns, in and out of the parent's space) and write-back (the transforms, in one small
-// function, then new offsets and the kill-radius flag, in list order). Transforms come from
-// an arena, so consecutive elements mostly sit side by side; they are also prefetched a few
-// rows ahead.
+// pose again; the group anchors go into the lanes), integrate (the arithmetic, in vector code, straight over the
+// table's columns, in and out of the parent's space) and write-back (the transforms, in WriteBack alone, so that it can
+// become one bulk write; then new offsets and the kill-radius flag, in list order). Transforms come from an arena, so
+// consecutive elements mostly sit side by side; they are also prefetched a few rows ahead.
 //
 // The step walks raw transform pointers whose lifetime the table guarantees: an element
 // leaves it on Clear, UnRegisterElem, the sweep, or its own destruction, and a group's
