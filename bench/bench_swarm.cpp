@@ -34,6 +34,7 @@ void BM_SwarmStep(benchmark::State& state) {
   def.swarmDef.destroyY = -100;
   def.swarmDef.killPlayerRadius = 2;
   def.swarmDef.initSpeed = 2;
+  def.swarmDef.maxElemCount = count + 1;  // groups make no more elements than the swarm may hold
 
   engine::GameObject* holder = scene.createObject("Templates");
   holder->setActive(false);
@@ -59,6 +60,7 @@ void BM_SwarmStep(benchmark::State& state) {
     group->maxRadius = 2;
     group->Spawn(manager, &section->transform());
   }
+  if (manager->ElemCount() != count) return state.SkipWithError("the groups did not spawn every element");
   scene.step(0.0);  // starts the manager
   scene.clock().deltaTime = scene.clock().fixedDeltaTime;
 

@@ -5,7 +5,6 @@
 #include "engine/core/transform.h"
 #include "game/combat/hit_target.h"
 #include "game/swarm/swarm_group.h"
-#include "game/swarm/swarm_manager.h"
 
 namespace {
 void setSharedMaterial(const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
@@ -16,15 +15,6 @@ void setSharedMaterial(const std::vector<engine::Ref<engine::MeshRenderer>>& ren
 }  // namespace
 
 void SwarmElem::awake() { setSharedMaterial(renderers, aliveMat); }
-
-SwarmElemState SwarmElem::State() const { return registeredIn_ ? registeredIn_->table_.state(registryRow_) : state_; }
-
-void SwarmElem::SetState(const SwarmElemState& state) {
-  if (registeredIn_)
-    registeredIn_->SetElemState(this, state);
-  else
-    state_ = state;
-}
 
 void SwarmElem::SetCurrentSpeed(const glm::vec3& speed) {
   Change([&](SwarmElemState& state) { state.currentSpeed = speed; });
@@ -46,16 +36,18 @@ void SwarmElem::OnDie() {
   const float now = engine::Time::time();
   Change([now](SwarmElemState& state) { state.deathTime = now; });
   setSharedMaterial(renderers, deathMat);
-  if (SwarmGroup* owner = group.get()) --owner->remainingCount_;
+  if (SwarmGroup* owner = group.get()) owner->OnElemDestroyed();
 }
 
-void SwarmElem::onDestroy() {
-  if (registeredIn_) registeredIn_->Forget(this);
+void SwarmElem::JoinTable(SwarmElemTable& table) { table.add(this, link_, transform(), group.get()); }
+
+void SwarmElem::LeaveTable() {
+  if (link_.table) link_.table->removeAll(link_);
 }
 
-SwarmElem::~SwarmElem() {
-  if (registeredIn_) registeredIn_->Forget(this);
-}
+void SwarmElem::onDestroy() { LeaveTable(); }
+
+SwarmElem::~SwarmElem() { LeaveTable(); }
 
 namespace {
 const engine::Reflect<SwarmElem, engine::Component> reflectSwarmElem{"SwarmElem", [](auto& r) {

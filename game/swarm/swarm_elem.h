@@ -11,10 +11,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/swarm/swarm_elem_state.h"
+#include "game/swarm/swarm_elem_table.h"
 
 class HitTarget;
 class SwarmGroup;
-class SwarmManager;
 
 // Elements come from one arena: elements spawned together sit side by side.
 class SwarmElem : public engine::Component, public engine::ArenaAllocated<SwarmElem> {
@@ -28,10 +28,10 @@ class SwarmElem : public engine::Component, public engine::ArenaAllocated<SwarmE
   // Run time, set by the group that spawns the element.
   engine::Ref<SwarmGroup> group;
 
-  // The motion state. While the element is registered the manager holds it, in the
-  // contiguous arrays its physics step walks, and these read and write it there; otherwise
-  // the element holds it. An element registered more than once reads its latest
-  // registration and writes all of them.
+  // The motion state. While the element is registered it lives in the swarm manager's
+  // table, in the contiguous columns its physics step runs over, and these read and write it
+  // there; otherwise (before registration, after it ends, or once the manager is gone) the
+  // element holds it.
   glm::vec3 currentSpeed() const { return State().currentSpeed; }
   void SetCurrentSpeed(const glm::vec3& speed);
   glm::vec3 deltaToGroup() const { return State().deltaToGroup; }
@@ -43,7 +43,11 @@ class SwarmElem : public engine::Component, public engine::ArenaAllocated<SwarmE
   // Fell below the floor height: removed by the next sweep.
   bool destroy() const { return State().destroy; }
   void SetDestroy(bool value);
-  SwarmElemState State() const;
+  SwarmElemState State() const { return SwarmElemTable::state(link_); }
+
+  // Registers the element in the table once more (an element registered in another table
+  // leaves it first).
+  void JoinTable(SwarmElemTable& table);
 
   // Shared material swapped to deathMat, death time stamped, group count decremented.
   void OnDie();
@@ -53,20 +57,13 @@ class SwarmElem : public engine::Component, public engine::ArenaAllocated<SwarmE
   void onDestroy() override;
 
  private:
-  friend class SwarmManager;
-  void SetState(const SwarmElemState& state);
   template <class Edit>
   void Change(Edit edit) {
     SwarmElemState state = State();
     edit(state);
-    SetState(state);
+    SwarmElemTable::setState(link_, state);
   }
+  void LeaveTable();
 
-  // The state while unregistered.
-  SwarmElemState state_;
-  // The manager holding raw pointers to this element (registrations_ of them), told when
-  // the element is destroyed, and the row of its latest registration there.
-  SwarmManager* registeredIn_ = nullptr;
-  int registrations_ = 0;
-  int registryRow_ = -1;
+  SwarmElemLink link_;
 };

@@ -2,44 +2,149 @@
 
 #include <algorithm>
 
+#include "engine/compat/bit.h"
+#include "engine/core/transform.h"
+
 namespace {
 constexpr int kFirstCapacity = 64;
+// The sweep skips unmarked rows this many at a time.
+constexpr int kSweepBlock = 8;
+
+// Destroy flags are 0 or 1: a block holds a marked row exactly when some flag has a bit set.
+bool anyMarked(const float* destroy) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < kSweepBlock; ++i) bits |= std::bit_cast<std::uint32_t>(destroy[i]);
+  return bits != 0;
 }
 
-void SwarmElemTable::push(const SwarmElemState& state, engine::Transform* transform, int group) {
-  if (size_ == capacity_) grow();
-  transforms_.push_back(transform);
-  groups_.push_back(group);
-  setState(size_++, state);
-}
+bool sameHandle(SwarmElemHandle a, SwarmElemHandle b) { return a.slot == b.slot && a.generation == b.generation; }
+}  // namespace
 
-void SwarmElemTable::erase(int row) {
-  for (int c = 0; c < kColumnCount; ++c) {
-    float* values = column(static_cast<Column>(c));
-    std::copy(values + row + 1, values + size_, values + row);
+SwarmElemTable::~SwarmElemTable() { clear(); }
+
+void SwarmElemTable::add(SwarmElem* elem, SwarmElemLink& link, engine::Transform& transform, SwarmGroup* group) {
+  if (link.table && link.table != this) link.table->removeAll(link);
+  int row = link.table ? rowOf(link.handle) : -1;
+  if (row >= 0) {
+    ++registrations_[static_cast<std::size_t>(row)];
+  } else {
+    if (size_ == capacity_) grow();
+    row = size_++;
+    int slot;
+    if (freeSlots_.empty()) {
+      slot = static_cast<int>(slots_.size());
+      slots_.emplace_back();
+    } else {
+      slot = freeSlots_.back();
+      freeSlots_.pop_back();
+    }
+    slots_[static_cast<std::size_t>(slot)].row = row;
+    const auto at = static_cast<std::size_t>(row);
+    elems_[at] = elem;
+    links_[at] = &link;
+    transforms_[at] = &transform;
+    groups_[at] = groupSlots_.acquire(group);
+    registrations_[at] = 1;
+    slotOfRow_[at] = slot;
+    setRowState(row, link.state);
+    readPose(row);
+    link.table = this;
+    link.handle = {slot, slots_[static_cast<std::size_t>(slot)].generation};
   }
-  transforms_.erase(transforms_.begin() + row);
-  groups_.erase(groups_.begin() + row);
-  --size_;
+  entries_.push_back(elem);
+  entryHandles_.push_back(link.handle);
 }
 
-void SwarmElemTable::move(int from, int to) {
-  for (int c = 0; c < kColumnCount; ++c) {
-    float* values = column(static_cast<Column>(c));
-    values[to] = values[from];
+void SwarmElemTable::removeFirst(const SwarmElem* elem) {
+  const auto found = std::find(entries_.begin(), entries_.end(), elem);
+  if (found == entries_.end()) return;
+  const auto index = found - entries_.begin();
+  const int row = rowOf(entryHandles_[static_cast<std::size_t>(index)]);
+  entries_.erase(found);
+  entryHandles_.erase(entryHandles_.begin() + index);
+  if (--registrations_[static_cast<std::size_t>(row)] == 0) eraseRow(row);
+}
+
+void SwarmElemTable::removeAll(SwarmElemLink& link) {
+  if (link.table != this) return;
+  const int row = rowOf(link.handle);
+  if (row < 0) return;
+  eraseEntries(link.handle);
+  eraseRow(row);
+}
+
+void SwarmElemTable::clear() {
+  for (int row = 0; row < size_; ++row) unlinkRow(row);
+  std::fill(elems_.begin(), elems_.end(), nullptr);
+  std::fill(links_.begin(), links_.end(), nullptr);
+  std::fill(transforms_.begin(), transforms_.end(), nullptr);
+  std::fill(groups_.begin(), groups_.end(), SwarmGroupSlots::kNone);
+  size_ = 0;
+  entries_.clear();
+  entryHandles_.clear();
+  groupSlots_.clear();
+}
+
+const std::vector<SwarmElem*>& SwarmElemTable::sweep() {
+  swept_.clear();
+  // Most frames remove nothing: find the first fallen row before moving any.
+  const float* destroy = column(kDestroy);
+  int first = 0;
+  while (first + kSweepBlock <= size_ && !anyMarked(destroy + first)) first += kSweepBlock;
+  while (first < size_ && destroy[first] == 0) ++first;
+  if (first == size_) return swept_;
+  int kept = first;
+  for (int row = first; row < size_; ++row) {
+    if (destroy[row] == 0) {
+      moveRow(row, kept++);
+      continue;
+    }
+    swept_.push_back(elems_[static_cast<std::size_t>(row)]);
+    unlinkRow(row);
   }
-  transforms_[static_cast<std::size_t>(to)] = transforms_[static_cast<std::size_t>(from)];
-  groups_[static_cast<std::size_t>(to)] = groups_[static_cast<std::size_t>(from)];
+  for (int row = kept; row < size_; ++row) blankRow(row);
+  size_ = kept;
+  std::size_t keptEntries = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (rowOf(entryHandles_[i]) < 0) continue;
+    entries_[keptEntries] = entries_[i];
+    entryHandles_[keptEntries++] = entryHandles_[i];
+  }
+  entries_.resize(keptEntries);
+  entryHandles_.resize(keptEntries);
+  return swept_;
 }
 
-void SwarmElemTable::truncate(int count) {
-  if (count >= size_) return;
-  size_ = count;
-  transforms_.resize(static_cast<std::size_t>(count));
-  groups_.resize(static_cast<std::size_t>(count));
+SwarmElemState SwarmElemTable::state(const SwarmElemLink& link) {
+  const int row = link.table ? link.table->rowOf(link.handle) : -1;
+  return row < 0 ? link.state : link.table->rowState(row);
 }
 
-SwarmElemState SwarmElemTable::state(int row) const {
+void SwarmElemTable::setState(SwarmElemLink& link, const SwarmElemState& state) {
+  const int row = link.table ? link.table->rowOf(link.handle) : -1;
+  if (row < 0)
+    link.state = state;
+  else
+    link.table->setRowState(row, state);
+}
+
+int SwarmElemTable::rowOf(SwarmElemHandle handle) const {
+  if (handle.slot < 0 || handle.slot >= static_cast<int>(slots_.size())) return -1;
+  const Slot& slot = slots_[static_cast<std::size_t>(handle.slot)];
+  return slot.generation == handle.generation ? slot.row : -1;
+}
+
+void SwarmElemTable::readPose(int row) {
+  const auto at = static_cast<std::size_t>(row);
+  const engine::Transform& transform = *transforms_[at];
+  const glm::vec3& position = transform.localPosition();
+  setValue(kPosX, row, position.x);
+  setValue(kPosY, row, position.y);
+  setValue(kPosZ, row, position.z);
+  revisions_[at] = transform.poseRevision();
+}
+
+SwarmElemState SwarmElemTable::rowState(int row) const {
   SwarmElemState state;
   state.currentSpeed = {value(kSpeedX, row), value(kSpeedY, row), value(kSpeedZ, row)};
   state.deltaToGroup = {value(kDeltaX, row), value(kDeltaY, row), value(kDeltaZ, row)};
@@ -49,7 +154,7 @@ SwarmElemState SwarmElemTable::state(int row) const {
   return state;
 }
 
-void SwarmElemTable::setState(int row, const SwarmElemState& state) {
+void SwarmElemTable::setRowState(int row, const SwarmElemState& state) {
   setValue(kSpeedX, row, state.currentSpeed.x);
   setValue(kSpeedY, row, state.currentSpeed.y);
   setValue(kSpeedZ, row, state.currentSpeed.z);
@@ -61,9 +166,59 @@ void SwarmElemTable::setState(int row, const SwarmElemState& state) {
   setValue(kDestroy, row, state.destroy ? 1.0f : 0.0f);
 }
 
+void SwarmElemTable::moveRow(int from, int to) {
+  if (from == to) return;
+  for (int c = 0; c < kColumnCount; ++c) {
+    float* values = column(static_cast<Column>(c));
+    values[to] = values[from];
+  }
+  const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+  elems_[t] = elems_[f];
+  links_[t] = links_[f];
+  transforms_[t] = transforms_[f];
+  revisions_[t] = revisions_[f];
+  groups_[t] = groups_[f];
+  registrations_[t] = registrations_[f];
+  slotOfRow_[t] = slotOfRow_[f];
+  if (from < size_) slots_[static_cast<std::size_t>(slotOfRow_[t])].row = to;
+}
+
+void SwarmElemTable::blankRow(int row) { moveRow(static_cast<int>(stride_) - 1, row); }
+
+void SwarmElemTable::unlinkRow(int row) {
+  const auto at = static_cast<std::size_t>(row);
+  SwarmElemLink& link = *links_[at];
+  link.state = rowState(row);
+  link.table = nullptr;
+  link.handle = {};
+  Slot& slot = slots_[static_cast<std::size_t>(slotOfRow_[at])];
+  ++slot.generation;
+  slot.row = -1;
+  freeSlots_.push_back(slotOfRow_[at]);
+  groupSlots_.release(groups_[at]);
+}
+
+void SwarmElemTable::eraseRow(int row) {
+  unlinkRow(row);
+  for (int r = row + 1; r < size_; ++r) moveRow(r, r - 1);
+  blankRow(size_ - 1);
+  --size_;
+}
+
+void SwarmElemTable::eraseEntries(SwarmElemHandle handle) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (sameHandle(entryHandles_[i], handle)) continue;
+    entries_[kept] = entries_[i];
+    entryHandles_[kept++] = entryHandles_[i];
+  }
+  entries_.resize(kept);
+  entryHandles_.resize(kept);
+}
+
 void SwarmElemTable::grow() {
   const int capacity = std::max(kFirstCapacity, capacity_ * 2);
-  // With a power-of-two capacity the stride is 64 bytes past a multiple of 4 KiB.
+  // With a power-of-two capacity the stride is 128 bytes past a multiple of 4 KiB.
   const std::size_t stride = static_cast<std::size_t>(capacity + kPadding);
   std::vector<float> data(stride * kColumnCount, 0.0f);
   for (int c = 0; c < kColumnCount; ++c) {
@@ -73,6 +228,11 @@ void SwarmElemTable::grow() {
   data_.swap(data);
   stride_ = stride;
   capacity_ = capacity;
-  transforms_.reserve(static_cast<std::size_t>(capacity));
-  groups_.reserve(static_cast<std::size_t>(capacity));
+  elems_.resize(stride);
+  links_.resize(stride);
+  transforms_.resize(stride);
+  revisions_.resize(stride);
+  groups_.resize(stride, SwarmGroupSlots::kNone);
+  registrations_.resize(stride);
+  slotOfRow_.resize(stride);
 }

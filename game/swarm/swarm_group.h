@@ -32,9 +32,9 @@ class SwarmGroup : public CoreBehaviour {
   // around the group, and registers them with the manager.
   void Spawn(SwarmManager* swarmManager, engine::Transform* parent, std::optional<glm::vec3> initPos = std::nullopt);
   void KillAll();
+  // One element fewer; an element's death counts its group down through it.
   void OnElemDestroyed();
 
  private:
-  friend class SwarmElem;
   int remainingCount_ = 0;
 };

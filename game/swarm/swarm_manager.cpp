@@ -1,7 +1,6 @@
 #include "game/swarm/swarm_manager.h"
 
 #include <algorithm>
-#include "engine/compat/bit.h"
 #include <cmath>
 #include <cstdint>
 #include <glm/geometric.hpp>
@@ -29,34 +28,24 @@ SwarmStepLanes::Affine AffineOf(const glm::mat4& m) {
   }
   return affine;
 }
-// The sweep skips unmarked rows this many at a time.
-constexpr int kSweepBlock = 8;
-
-// Destroy flags are 0 or 1: a block holds a marked row exactly when some flag has a bit set.
-bool AnyMarked(const float* destroy) {
-  std::uint32_t bits = 0;
-  for (int i = 0; i < kSweepBlock; ++i) bits |= std::bit_cast<std::uint32_t>(destroy[i]);
-  return bits != 0;
+// Brings a transform's pose (the line of its position and rotation, and the one before it,
+// where its revision sits) towards the cache ahead of the sync and the write-back.
+void PrefetchPose(const engine::Transform* transform) {
+  const char* pose = reinterpret_cast<const char*>(&transform->hasChanged);
+  __builtin_prefetch(pose, 1);
+  __builtin_prefetch(pose - 1, 1);
 }
 }  // namespace
 
 SwarmManager::SwarmManager() = default;
 
-SwarmManager::~SwarmManager() { DetachAll(); }
+SwarmManager::~SwarmManager() = default;
 
 void SwarmManager::SetPlayer(Player* target) { player = target; }
 
 void SwarmManager::RegisterElem(SwarmElem* elem) {
   if (!elem) return;
-  // The element tells one manager of its destruction: a manager it left for this one
-  // forgets it first.
-  if (elem->registeredIn_ && elem->registeredIn_ != this) elem->registeredIn_->Forget(elem);
-  const SwarmElemState state = elem->State();
-  allElems.push_back(elem);
-  table_.push(state, &elem->transform(), GroupSlotOf(elem->group.get()));
-  elem->registeredIn_ = this;
-  elem->registryRow_ = table_.size() - 1;
-  ++elem->registrations_;
+  elem->JoinTable(table_);
   if (HitTarget* target = elem->hitTarget.get()) {
     engine::Ref<SwarmManager> self(this);
     engine::Ref<SwarmElem> dying(elem);
@@ -66,20 +55,11 @@ void SwarmManager::RegisterElem(SwarmElem* elem) {
   }
 }
 
-void SwarmManager::UnRegisterElem(SwarmElem* elem) {
-  for (std::size_t i = 0; i < allElems.size(); ++i)
-    if (allElems[i] == elem) return RemoveAt(static_cast<int>(i));
-}
+void SwarmManager::UnRegisterElem(SwarmElem* elem) { table_.removeFirst(elem); }
 
 void SwarmManager::OnElemDie(SwarmElem* elem) {
   elem->OnDie();
   onHitElem.invokeIfAny(elem);
-}
-
-void SwarmManager::SetElemState(SwarmElem* elem, const SwarmElemState& state) {
-  if (elem->registrations_ == 1) return table_.setState(elem->registryRow_, state);
-  for (std::size_t i = 0; i < allElems.size(); ++i)
-    if (allElems[i] == elem) table_.setState(static_cast<int>(i), state);
 }
 
 void SwarmManager::KillGroup(SwarmGroup* group) {
@@ -107,13 +87,7 @@ void SwarmManager::KillListed() {
   if (list.capacity() > killList_.capacity()) killList_.swap(list);
 }
 
-void SwarmManager::Clear() {
-  DetachAll();
-  allElems.clear();
-  table_.clear();
-  groups_.clear();
-  freeGroups_.clear();
-}
+void SwarmManager::Clear() { table_.clear(); }
 
 bool SwarmManager::CanSpawn(int toSpawnCount) {
   const ::CoreDef* def = CoreDef();
@@ -140,13 +114,14 @@ void SwarmManager::fixedUpdate() {
   }
   params.destroyY = swarm.destroyY;
   changeDeltaDelayMax_ = swarm.changeDeltaDelayMax;
-  RefreshGroups();
+  table_.refreshGroups();
   parentCache_.valid = false;
-  const int count = ElemCount();
+  const int count = table_.size();
   for (int first = 0; first < count;) {
-    const int passCount = GatherElems(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
+    const int passCount = SyncPass(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
     lanes_.integrate(passCount, params, ColumnsAt(first));
     WriteBack(first, passCount);
+    FinishPass(first, passCount);
     first += passCount;
   }
 }
@@ -155,35 +130,30 @@ void SwarmManager::update() { Sweep(); }
 
 void SwarmManager::lateUpdate() { nearPlayer_ = false; }
 
-void SwarmManager::onDestroy() { DetachAll(); }
+void SwarmManager::onDestroy() { table_.clear(); }
 
-int SwarmManager::GatherElems(int first, int count, SwarmStepLanes::Params& params) {
-  engine::Transform* const* transforms = table_.transforms() + first;
-  const int* groups = table_.groups() + first;
-  const int reach = table_.size() - first - kPrefetchAhead;
-  const engine::Transform* parent = transforms[0]->parent();
+int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params) {
+  engine::Transform* const* transforms = table_.transforms();
+  const std::uint32_t* revisions = table_.revisions();
+  const int* groups = table_.groups();
+  const SwarmGroupSlots& slots = table_.groupSlots();
+  const float *groupX = slots.x(), *groupY = slots.y(), *groupZ = slots.z(), *loose = slots.loose();
+  const int reach = table_.size() - kPrefetchAhead;
+  if (transforms[first]->poseRevision() != revisions[first]) table_.readPose(first);
+  const engine::Transform* parent = transforms[first]->parent();
   SetPassParent(parent, params);
-  for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
-    SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
-    const int n = std::min(SwarmStepLanes::kBatch, count - o);
-    for (int j = 0; j < n; ++j) {
-      const int row = o + j;
-      // Written back in the same pass.
-      if (row < reach) __builtin_prefetch(&transforms[row + kPrefetchAhead]->hasChanged, 1);
-      const engine::Transform& transform = *transforms[row];
-      if (transform.parent() != parent) return row;
-      const glm::vec3& position = transform.localPosition();
-      lanes.posX[j] = position.x;
-      lanes.posY[j] = position.y;
-      lanes.posZ[j] = position.z;
-      // An element without a group has no anchor to be pulled to: it only keeps damping.
-      const int group = groups[row];
-      const glm::vec3 anchor = group < 0 ? glm::vec3(0.0f) : groups_[static_cast<std::size_t>(group)].position;
-      lanes.groupX[j] = anchor.x;
-      lanes.groupY[j] = anchor.y;
-      lanes.groupZ[j] = anchor.z;
-      lanes.loose[j] = group < 0 ? 1.0f : 0.0f;
-    }
+  for (int i = 0; i < count; ++i) {
+    const int row = first + i;
+    if (row < reach) PrefetchPose(transforms[row + kPrefetchAhead]);
+    if (transforms[row]->poseRevision() != revisions[row]) table_.readPose(row);
+    if (transforms[row]->parent() != parent) return i;
+    SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
+    const int j = SwarmStepLanes::slotOf(i);
+    const int group = groups[row];
+    lanes.anchorX[j] = groupX[group];
+    lanes.anchorY[j] = groupY[group];
+    lanes.anchorZ[j] = groupZ[group];
+    lanes.loose[j] = loose[group];
   }
   return count;
 }
@@ -208,39 +178,55 @@ void SwarmManager::SetPassParent(const engine::Transform* parent, SwarmStepLanes
 
 SwarmStepLanes::Columns SwarmManager::ColumnsAt(int first) {
   const auto at = [&](SwarmElemTable::Column column) { return table_.column(column) + first; };
-  return {at(SwarmElemTable::kSpeedX), at(SwarmElemTable::kSpeedY),    at(SwarmElemTable::kSpeedZ),
+  return {at(SwarmElemTable::kPosX),   at(SwarmElemTable::kPosY),      at(SwarmElemTable::kPosZ),
+          at(SwarmElemTable::kSpeedX), at(SwarmElemTable::kSpeedY),    at(SwarmElemTable::kSpeedZ),
           at(SwarmElemTable::kDeltaX), at(SwarmElemTable::kDeltaY),    at(SwarmElemTable::kDeltaZ),
           at(SwarmElemTable::kDelay),  at(SwarmElemTable::kDeathTime), at(SwarmElemTable::kDestroy)};
 }
 
 void SwarmManager::WriteBack(int first, int count) {
   engine::Transform* const* transforms = table_.transforms() + first;
+  std::uint32_t* revisions = table_.revisions() + first;
+  const float* x = table_.column(SwarmElemTable::kPosX) + first;
+  const float* y = table_.column(SwarmElemTable::kPosY) + first;
+  const float* z = table_.column(SwarmElemTable::kPosZ) + first;
+  for (int row = 0; row < count; ++row) {
+    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(row);
+    const int j = SwarmStepLanes::slotOf(row);
+    const std::int32_t flags = lanes.flags[j];
+    if ((flags & SwarmStepLanes::kMoved) == 0) continue;
+    engine::Transform& transform = *transforms[row];
+    const glm::vec3 local(x[row], y[row], z[row]);
+    if ((flags & SwarmStepLanes::kTurned) == 0)
+      transform.setLocalPosition(local);
+    else
+      transform.setLocalPositionAndRotation(local,
+                                            glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]));
+    revisions[row] = transform.poseRevision();
+  }
+}
+
+void SwarmManager::FinishPass(int first, int count) {
+  // Few rows draw an offset in a step: batches without one are passed over whole. Lanes
+  // past the count carry neither flag.
   std::int32_t seen = 0;
   for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
     const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
+    std::int32_t any = 0;
+    for (const std::int32_t flags : lanes.flags) any |= flags;
+    seen |= any;
+    if ((any & SwarmStepLanes::kDraw) == 0) continue;
     const int n = std::min(SwarmStepLanes::kBatch, count - o);
-    for (int j = 0; j < n; ++j) {
-      const std::int32_t flags = lanes.flags[j];
-      seen |= flags;
-      if ((flags & SwarmStepLanes::kMoved) == 0) continue;
-      engine::Transform& transform = *transforms[o + j];
-      const glm::vec3 local(lanes.posX[j], lanes.posY[j], lanes.posZ[j]);
-      if ((flags & SwarmStepLanes::kTurned) == 0)
-        transform.setLocalPosition(local);
-      else
-        transform.setLocalPositionAndRotation(local,
-                                              glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]));
-      if ((flags & SwarmStepLanes::kDraw) != 0) DrawOffset(first + o + j);
-    }
+    for (int j = 0; j < n; ++j)
+      if ((lanes.flags[j] & SwarmStepLanes::kDraw) != 0) DrawOffset(first + o + j);
   }
   if ((seen & SwarmStepLanes::kInside) != 0) nearPlayer_ = true;
 }
 
 void SwarmManager::DrawOffset(int row) {
   engine::RandomGenerator& random = engine::Random::generator();
-  const int group = table_.group(row);
-  const glm::vec3 delta =
-      random.insideUnitSphere() * (group >= 0 ? groups_[static_cast<std::size_t>(group)].maxRadius : 0.0f);
+  const float radius = table_.groupSlots().maxRadius(table_.groups()[row]);
+  const glm::vec3 delta = random.insideUnitSphere() * radius;
   table_.setValue(SwarmElemTable::kDeltaX, row, delta.x);
   table_.setValue(SwarmElemTable::kDeltaY, row, delta.y);
   table_.setValue(SwarmElemTable::kDeltaZ, row, delta.z);
@@ -256,121 +242,9 @@ void SwarmManager::CacheParent(const engine::Transform* parent) {
   parentCache_.inverseRotation = glm::inverse(parent->rotation());
 }
 
-void SwarmManager::RefreshGroups() {
-  for (GroupSlot& slot : groups_) {
-    if (slot.elemCount == 0) continue;
-    slot.group = slot.ref.get();
-    // A group object that is gone leaves its elements hovering where it was.
-    if (!slot.group) continue;
-    slot.position = slot.group->transform().position();
-    slot.maxRadius = slot.group->maxRadius;
-  }
-}
-
-int SwarmManager::GroupSlotOf(SwarmGroup* group) {
-  if (!group) return -1;
-  int found = -1;
-  if (lastGroupSlot_ >= 0 && lastGroupSlot_ < static_cast<int>(groups_.size()) &&
-      groups_[lastGroupSlot_].elemCount > 0 && groups_[lastGroupSlot_].ref.get() == group)
-    found = lastGroupSlot_;
-  for (int i = 0; found < 0 && i < static_cast<int>(groups_.size()); ++i)
-    if (groups_[i].elemCount > 0 && groups_[i].ref.get() == group) found = i;
-  if (found < 0) {
-    const GroupSlot fresh{group, group, group->transform().position(), group->maxRadius, 0};
-    if (freeGroups_.empty()) {
-      found = static_cast<int>(groups_.size());
-      groups_.push_back(fresh);
-    } else {
-      found = freeGroups_.back();
-      freeGroups_.pop_back();
-      groups_[found] = fresh;
-    }
-  }
-  ++groups_[found].elemCount;
-  lastGroupSlot_ = found;
-  return found;
-}
-
-void SwarmManager::ReleaseGroupSlot(int slot) {
-  if (slot < 0) return;
-  GroupSlot& group = groups_[slot];
-  if (--group.elemCount > 0) return;
-  group.ref.reset();
-  group.group = nullptr;
-  freeGroups_.push_back(slot);
-}
-
 void SwarmManager::Sweep() {
-  // Most frames remove nothing: find the first fallen row before moving any.
-  const int count = table_.size();
-  const float* destroy = table_.column(SwarmElemTable::kDestroy);
-  int first = 0;
-  while (first + kSweepBlock <= count && !AnyMarked(destroy + first)) first += kSweepBlock;
-  while (first < count && destroy[first] == 0) ++first;
-  int kept = first;
-  for (int i = first; i < count; ++i) {
-    SwarmElem* elem = allElems[static_cast<std::size_t>(i)];
-    if (destroy[i] == 0) {
-      allElems[static_cast<std::size_t>(kept)] = elem;
-      table_.move(i, kept);
-      if (elem->registryRow_ == i) elem->registryRow_ = kept;
-      ++kept;
-      continue;
-    }
-    Release(i);
+  for (SwarmElem* elem : table_.sweep())
     if (engine::Scene* owner = elem->scene()) owner->destroy(&elem->gameObject());
-  }
-  allElems.resize(static_cast<std::size_t>(kept));
-  table_.truncate(kept);
-  RepointReleased();
-}
-
-void SwarmManager::Release(int row) {
-  ReleaseGroupSlot(table_.group(row));
-  SwarmElem* elem = allElems[static_cast<std::size_t>(row)];
-  if (--elem->registrations_ > 0) {
-    if (elem->registryRow_ == row) repoint_.push_back(elem);
-    return;
-  }
-  elem->state_ = table_.state(row);
-  elem->registeredIn_ = nullptr;
-  elem->registryRow_ = -1;
-}
-
-void SwarmManager::RepointReleased() {
-  for (SwarmElem* elem : repoint_)
-    for (std::size_t i = allElems.size(); i-- > 0;)
-      if (allElems[i] == elem) {
-        elem->registryRow_ = static_cast<int>(i);
-        break;
-      }
-  repoint_.clear();
-}
-
-void SwarmManager::RemoveAt(int index) {
-  Release(index);
-  allElems.erase(allElems.begin() + index);
-  table_.erase(index);
-  // Row i was row i + 1.
-  for (std::size_t i = static_cast<std::size_t>(index); i < allElems.size(); ++i)
-    if (allElems[i]->registryRow_ == static_cast<int>(i) + 1) allElems[i]->registryRow_ = static_cast<int>(i);
-  RepointReleased();
-}
-
-void SwarmManager::Forget(SwarmElem* elem) {
-  for (std::size_t i = allElems.size(); i-- > 0;)
-    if (allElems[i] == elem) RemoveAt(static_cast<int>(i));
-}
-
-void SwarmManager::DetachAll() {
-  for (std::size_t i = 0; i < allElems.size(); ++i) {
-    SwarmElem* elem = allElems[i];
-    if (elem->registeredIn_ != this) continue;  // an earlier row of the same element
-    elem->state_ = table_.state(elem->registryRow_);
-    elem->registeredIn_ = nullptr;
-    elem->registrations_ = 0;
-    elem->registryRow_ = -1;
-  }
 }
 
 namespace {

@@ -7,20 +7,18 @@
 // updates NearPlayer is cleared, so it only holds between a frame's physics steps and its
 // end.
 //
-// The manager holds the motion state of its registered elements (speed, offset, delay,
-// death time, the destroy flag) in a table of contiguous columns, one row per entry of
-// allElems; the elements read and write theirs there while they are registered. The step
-// walks the rows a lane-full at a time (a run of elements under one parent), in three
-// passes: gather (local positions from the transforms and group anchors into
-// SwarmStepLanes), integrate (the arithmetic, in vector code, in and out of the parent's
-// space, updating the columns in place), and write-back (transforms, offsets, flags, in
-// list order). Transforms come from an arena, so consecutive elements mostly sit side by
-// side; they are also prefetched a few rows ahead. The transforms stay the state of record
-// of the positions: code that moves an element or its parent between steps is seen.
+// The manager's table (SwarmElemTable) is the registry: allElems, and one row of motion
+// state per registered element, which the element reads and writes there through its
+// handle. The step walks the rows a lane-full at a time (a run of rows under one parent),
+// in three passes: sync (rows whose transform other code moved since the last step take its
+// pose again; the group anchors go into the lanes), integrate (the arithmetic, in vector code, straight over the
+// table's columns, in and out of the parent's space) and write-back (the transforms, in WriteBack alone, so that it can
+// become one bulk write; then new offsets and the kill-radius flag, in list order). Transforms come from an arena, so
+// consecutive elements mostly sit side by side; they are also prefetched a few rows ahead.
 //
-// The step walks raw pointers whose lifetime the manager guarantees: an element leaves
-// the table on Clear, UnRegisterElem, the sweep, or its own destruction (SwarmElem tells
-// the manager), and a group's pointer is re-validated once per physics step.
+// The step walks raw transform pointers whose lifetime the table guarantees: an element
+// leaves it on Clear, UnRegisterElem, the sweep, or its own destruction, and a group's
+// pointer is re-validated once per physics step.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -40,9 +38,13 @@ class Transform;
 }
 
 class SwarmManager : public CoreBehaviour {
+  // First, so that allElems can refer to it.
+  SwarmElemTable table_;
+
  public:
-  // Every registered element, alive or dying, in registration order.
-  std::vector<SwarmElem*> allElems;
+  // Every registered element, alive or dying, in registration order (read-only: the table
+  // keeps it).
+  const std::vector<SwarmElem*>& allElems = table_.entries();
   engine::Event<SwarmElem*> onHitElem;
   engine::Ref<Player> player;
 
@@ -68,15 +70,6 @@ class SwarmManager : public CoreBehaviour {
   void onDestroy() override;
 
  private:
-  friend class SwarmElem;
-
-  struct GroupSlot {
-    engine::Ref<SwarmGroup> ref;
-    SwarmGroup* group;  // null once the group object is gone
-    glm::vec3 position;
-    float maxRadius;
-    int elemCount;  // registered elements pointing here; 0 frees the slot
-  };
   // World transform of a pass's parent, cached across passes under the same parent.
   struct ParentCache {
     const engine::Transform* parent = nullptr;
@@ -90,42 +83,25 @@ class SwarmManager : public CoreBehaviour {
   static constexpr int kPrefetchAhead = 32;
 
   void OnElemDie(SwarmElem* elem);
-  // Writes the state of every registration of the element.
-  void SetElemState(SwarmElem* elem, const SwarmElemState& state);
-  // Copies the local position and group anchor of up to count rows from first into the
-  // lanes, stopping before the first row under another parent than the first one's (whose
-  // transform goes into params); returns how many were copied.
-  int GatherElems(int first, int count, SwarmStepLanes::Params& params);
+  // Brings up to count rows from first up to date with their transforms and puts their
+  // group anchors into the lanes, stopping before the first row under another parent than
+  // the first one's (whose transform goes into params); returns how many rows the pass
+  // takes.
+  int SyncPass(int first, int count, SwarmStepLanes::Params& params);
   void SetPassParent(const engine::Transform* parent, SwarmStepLanes::Params& params);
   SwarmStepLanes::Columns ColumnsAt(int first);
-  // Writes the lanes' results back: transforms, offsets, the kill-radius flag.
+  // Writes the pass's moved elements to their transforms: the step's only transform write.
   void WriteBack(int first, int count);
+  // New offsets where the delay ran out, and the kill-radius flag.
+  void FinishPass(int first, int count);
   // A new random offset around the group and a new delay before the next one.
-  [[gnu::noinline]] void DrawOffset(int row);
+  void DrawOffset(int row);
   void Sweep();
   void KillListed();
   void CacheParent(const engine::Transform* parent);
-  void RefreshGroups();
-  int GroupSlotOf(SwarmGroup* group);
-  void ReleaseGroupSlot(int slot);
-  // Ends the registration at row: group slot, and the element's link once it has no other.
-  void Release(int row);
-  // Points every element whose registry row was released at one of its remaining rows.
-  void RepointReleased();
-  void RemoveAt(int index);
-  // Drops every occurrence of an element that is being destroyed.
-  void Forget(SwarmElem* elem);
-  // Hands every element its state back and unlinks it.
-  void DetachAll();
 
   bool nearPlayer_ = false;
-  SwarmElemTable table_;
-  std::vector<GroupSlot> groups_;
-  std::vector<int> freeGroups_;
-  int lastGroupSlot_ = -1;
   std::vector<engine::Ref<SwarmElem>> killList_;
-  // Elements registered more than once whose registry row was just released.
-  std::vector<SwarmElem*> repoint_;
   ParentCache parentCache_;
   SwarmStepLanes lanes_;
   // Tuning read once per physics step.

@@ -1,18 +1,18 @@
 #include "game/swarm/swarm_step_lanes.h"
 
-#include "engine/compat/bit.h"
 #include <cmath>
 #include <cstdint>
+#include "engine/compat/bit.h"
 
 // The kernel is written so that the compiler turns its inner loop into vector code: a
 // fixed-length loop over the fields of one batch and blends with 0/1 masks instead of
 // branches. The file is built without errno for math functions, so square roots are the
 // processor's vector instruction.
 
-// On x86-64 the kernel is also built for processors with 256-bit vectors and picked when
-// the processor has them: one batch is then one vector.
+// On x86-64 the kernel is also built for processors with 512-bit and with 256-bit vectors,
+// and the widest the processor has is picked: a batch is then one or two vectors.
 #if defined(__x86_64__) && defined(__GNUC__)
-#define SWARM_STEP_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define SWARM_STEP_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define SWARM_STEP_CLONES
 #endif
@@ -48,7 +48,8 @@ inline float validMask(int lane, int count) {
 // Every batch of a pass. The lanes and the columns alias nothing else, which the
 // parameters say, so the inner loop needs no alias checks.
 SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params,
-                                 SwarmStepLanes::Batch* __restrict lanes, float* __restrict speedX,
+                                 SwarmStepLanes::Batch* __restrict lanes, float* __restrict posX,
+                                 float* __restrict posY, float* __restrict posZ, float* __restrict speedX,
                                  float* __restrict speedY, float* __restrict speedZ, const float* __restrict deltaX,
                                  const float* __restrict deltaY, const float* __restrict deltaZ,
                                  float* __restrict delay, const float* __restrict deathTime,
@@ -79,14 +80,14 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
       const float a = negativeMask(deathTime[o + i]);  // alive: spring; dead: gravity
       // A dead element marked destroyed stays where it is, and so do rows past the pass.
       const float move = valid * (1.0f - (1.0f - a) * destroy[o + i]);
-      const float lx = b.posX[i], ly = b.posY[i], lz = b.posZ[i];
+      const float lx = posX[o + i], ly = posY[o + i], lz = posZ[o + i];
       const float px = w.x[0] * lx + w.y[0] * ly + w.z[0] * lz + w.t[0];
       const float py = w.x[1] * lx + w.y[1] * ly + w.z[1] * lz + w.t[1];
       const float pz = w.x[2] * lx + w.y[2] * ly + w.z[2] * lz + w.t[2];
       const float loose = b.loose[i];
-      const float ax = b.groupX[i] + deltaX[o + i] + loose * px;
-      const float ay = b.groupY[i] + deltaY[o + i] + loose * py;
-      const float az = b.groupZ[i] + deltaZ[o + i] + loose * pz;
+      const float ax = b.anchorX[i] + deltaX[o + i] + loose * px;
+      const float ay = b.anchorY[i] + deltaY[o + i] + loose * py;
+      const float az = b.anchorZ[i] + deltaZ[o + i] + loose * pz;
       const float vx = speedX[o + i], vy = speedY[o + i], vz = speedZ[o + i];
       // Alive: spring towards the anchor plus damping; dead: gravity along world Y.
       const float accX = move * (a * ((ax - px) * spring + damp * vx));
@@ -101,9 +102,11 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
       speedX[o + i] = sx;
       speedY[o + i] = sy;
       speedZ[o + i] = sz;
-      b.posX[i] = l.x[0] * mx + l.y[0] * my + l.z[0] * mz + l.t[0];
-      b.posY[i] = l.x[1] * mx + l.y[1] * my + l.z[1] * mz + l.t[1];
-      b.posZ[i] = l.x[2] * mx + l.y[2] * my + l.z[2] * mz + l.t[2];
+      // Rows that do not move keep their local position exactly, not a round trip of it.
+      const float stay = 1.0f - move;
+      posX[o + i] = move * (l.x[0] * mx + l.y[0] * my + l.z[0] * mz + l.t[0]) + stay * lx;
+      posY[o + i] = move * (l.x[1] * mx + l.y[1] * my + l.z[1] * mz + l.t[1]) + stay * ly;
+      posZ[o + i] = move * (l.x[2] * mx + l.y[2] * my + l.z[2] * mz + l.t[2]) + stay * lz;
 
       // Heading without roll: a yaw about Y after a pitch about X, each from a half-angle
       // vector (1 + cos, sin), or the proportional (sin, 1 - cos) when facing back, which
@@ -159,6 +162,6 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
 }  // namespace
 
 void SwarmStepLanes::integrate(int count, const Params& params, const Columns& c) {
-  stepLanes(count, params, batches_, c.speedX, c.speedY, c.speedZ, c.deltaX, c.deltaY, c.deltaZ, c.delay, c.deathTime,
-            c.destroy);
+  stepLanes(count, params, batches_, c.posX, c.posY, c.posZ, c.speedX, c.speedY, c.speedZ, c.deltaX, c.deltaY, c.deltaZ,
+            c.delay, c.deathTime, c.destroy);
 }

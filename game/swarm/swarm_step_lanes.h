@@ -1,26 +1,28 @@
 #pragma once
 // The arithmetic of one pass of the swarm physics step, in vector code: damped springs for
 // alive elements, gravity for dead ones, the heading along the new speed, the squared
-// kill-radius test, the offset delay and the floor test. The manager walks its elements up
-// to kCapacity at a time, every element of a pass under the same parent: it gathers their
-// positions and group anchors into the lanes, runs integrate(), which also updates the
-// element table's columns in place, and writes the transforms back, so the lanes stay in
-// the first-level cache between the three.
+// kill-radius test, the offset delay and the floor test. The manager walks its element
+// table up to kCapacity rows at a time, every row of a pass under the same parent, and
+// integrate() runs straight over the table's columns, updating them in place (positions
+// included). The lanes bring in the group anchors, which the manager copies from the small
+// group table while it checks the rows, and take out the headings and flags, for the
+// manager to write the transforms from while they are in the first-level cache.
 //
-// Positions and headings come in and go out in the parent's space; the arithmetic runs in
-// world space, through the parent's affine transform and its inverse.
+// Positions come in and go out in the parent's space; the arithmetic runs in world space,
+// through the parent's affine transform and its inverse.
 //
 // The lanes are laid out in batches of kBatch elements, every field of a batch contiguous
 // (structure of arrays inside one block), so that the compiler turns the fixed-length
 // inner loop into vector code without alias checks. The columns are worked a whole batch
-// at a time too: rows past the pass's count get their old values back. The unused tail of
-// the last batch of lanes holds harmless leftovers.
+// at a time too: rows past the pass's count keep their speeds, delays and flags (their
+// positions are left over and never read). The unused tail of the last batch of lanes holds
+// harmless leftovers.
 
 #include <cstdint>
 
 class SwarmStepLanes {
  public:
-  static constexpr int kBatch = 8;
+  static constexpr int kBatch = 16;
   static constexpr int kCapacity = 64;  // elements per pass
 
   enum Flag : std::int32_t {
@@ -31,11 +33,12 @@ class SwarmStepLanes {
   };
 
   struct alignas(64) Batch {
-    float posX[kBatch], posY[kBatch], posZ[kBatch];        // local position, then the moved one
-    float groupX[kBatch], groupY[kBatch], groupZ[kBatch];  // world position of the group, plus
-    float loose[kBatch];  // the element's own position times this (1 without a group, else 0)
-    float rotW[kBatch], rotX[kBatch], rotY[kBatch], rotZ[kBatch];  // out: local heading
-    std::int32_t flags[kBatch];                                    // out: the Flag bits above
+    // In: the world position of the element's group, and 1 without a group (the anchor is
+    // then the element itself), else 0.
+    float anchorX[kBatch], anchorY[kBatch], anchorZ[kBatch], loose[kBatch];
+    // Out.
+    float rotW[kBatch], rotX[kBatch], rotY[kBatch], rotZ[kBatch];  // local heading
+    std::int32_t flags[kBatch];                                    // the Flag bits above
   };
 
   // An affine point transform, column by column (x, y and z axes, then the translation).
@@ -60,6 +63,9 @@ class SwarmStepLanes {
 
   // The element table's columns, each at the pass's first row.
   struct Columns {
+    float* posX;
+    float* posY;
+    float* posZ;
     float* speedX;
     float* speedY;
     float* speedZ;

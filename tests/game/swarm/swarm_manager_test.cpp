@@ -274,6 +274,32 @@ TEST_F(SwarmManagerTest, AnElementRegisteredTwiceKeepsItsStateUntilTheLastRegist
   EXPECT_EQ(elem->currentSpeed(), glm::vec3(1, 0, 0));
 }
 
+// The registry holds an element's state only while it is registered there: registered with
+// another manager it leaves the first one, and once its manager is gone it holds its state
+// itself, and still dies and goes away without touching the gone registry.
+TEST_F(SwarmManagerTest, AnElementKeepsItsStateWhenItMovesToAnotherManagerOrItsManagerIsGone) {
+  SwarmElem* elem = spawnOne({0, 0, 0});
+  elem->SetCurrentSpeed({1, 2, 3});
+  auto* other = create("Other swarm", &core->transform())->addComponent<SwarmManager>();
+  other->RegisterElem(elem);
+  EXPECT_EQ(manager->ElemCount(), 0);
+  EXPECT_EQ(other->allElems, std::vector<SwarmElem*>{elem});
+  EXPECT_EQ(elem->currentSpeed(), glm::vec3(1, 2, 3));
+
+  scene->destroyImmediate(&other->gameObject());
+  EXPECT_EQ(elem->currentSpeed(), glm::vec3(1, 2, 3));
+  elem->SetCurrentSpeed({4, 0, 0});
+  EXPECT_EQ(elem->currentSpeed(), glm::vec3(4, 0, 0));
+  elem->hitTarget->KillNow();
+  EXPECT_GE(elem->deathTime(), 0.0f) << "the first manager subscribed for good and still stamps the death";
+  tick();
+  EXPECT_EQ(elem->transform().position(), glm::vec3(0, 0, 0)) << "nothing moves it";
+  scene->destroyImmediate(&elem->gameObject());
+  manager->RegisterElem(spawnOne({1, 0, 0}));
+  tick();
+  EXPECT_EQ(manager->ElemCount(), 2) << "the first manager works on";
+}
+
 TEST_F(SwarmManagerTest, CanSpawnKeepsStrictlyBelowTheBudget) {
   struct Case {
     int registered, toSpawn;
