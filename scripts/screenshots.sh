@@ -9,7 +9,8 @@
 # The walk taps the screens where the content's layout puts their controls, so a new look
 # needs no change here. The first level is shortened to two short sections (in a copy of
 # the content) so the bot wins it in every run; the second level is then lost standing
-# still. Adverts are answered after a second. Needs xvfb-run and python3.
+# still. Adverts are answered after a second. Needs xvfb-run, python3 and python3-pil (the
+# system's /usr/bin/python3).
 set -euo pipefail
 out=${1:?usage: scripts/screenshots.sh OUT_DIR [BUILD_DIR] [CONTENT_DIR]}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -76,14 +77,17 @@ tap(1.7, centre("main_menu.json", "Play"))
 events.append({"wait": "onGameStarted"})
 events.append({"time": 0, "autoplay": True})
 events.append({"wait": "onSectionCompleted"})
-shot(0, "play.png")
+# The next section comes in 1.5 s later and the bot fires at it: a capture every tenth of a
+# second, the one showing the most tracer is kept.
+for i in range(10):
+    shot(1.6 + 0.1 * i, "fight%d.png" % i)
 pause = centre("pause.json", "PauseButton")
 if pause:
-    events.append({"time": 1.0, "autoplay": False})
-    tap(1.2, pause)
-    shot(2.0, "pause.png")
-    tap(2.3, centre("pause.json", "Overlay", "ResumeButton"))
-    events.append({"time": 2.8, "autoplay": True})
+    events.append({"time": 2.8, "autoplay": False})
+    tap(3.0, pause)
+    shot(3.8, "pause.png")
+    tap(4.1, centre("pause.json", "Overlay", "ResumeButton"))
+    events.append({"time": 4.6, "autoplay": True})
 events.append({"wait": "onGameWon"})
 events.append({"time": 0, "autoplay": False})
 shot(1.0, "victory.png")
@@ -102,5 +106,26 @@ SDL_AUDIODRIVER=dummy SA_ADS_VIDEO_SECONDS=1 SA_ADS_FORCED_RESULT=finished ASAN_
   "$exe" --content "$work/content" --input "$work/script.json" --data-dir "$work/data" --seconds 300 \
   >"$work/out.txt" 2>&1 || { cat "$work/out.txt" >&2; exit 1; }
 grep -q "while waiting for" "$work/out.txt" && { grep "while waiting for" "$work/out.txt" >&2; exit 1; }
+# The fight capture with the most pixels of the tracer's colour (blended: a wide tolerance)
+# in the path from the right-hand muzzle to the crosshair; the others go.
+/usr/bin/python3 - "$work/shots" "$content/materials/tracer.json" <<'PY'
+import glob, json, os, sys
+from PIL import Image
+# Content without tracers: the first capture.
+tracer = [c * 255 for c in json.load(open(sys.argv[2]))["color"][:3]] if os.path.exists(sys.argv[2]) else None
+def tracer_pixels(file):
+    if tracer is None:
+        return 0
+    img = Image.open(file).convert("RGB")
+    w, h = img.size
+    crop = img.crop((int(0.56 * w), int(0.5 * h), int(0.88 * w), int(0.86 * h)))
+    return sum(all(abs(p[i] - tracer[i]) < 48 for i in range(3)) for p in crop.getdata())
+fights = sorted(glob.glob(os.path.join(sys.argv[1], "fight*.png")))
+best = max(fights, key=tracer_pixels)  # the first of equals
+os.rename(best, os.path.join(sys.argv[1], "play.png"))
+for f in fights:
+    if os.path.exists(f):
+        os.remove(f)
+PY
 cp "$work"/shots/*.png "$out"/
 ls "$out"
