@@ -327,17 +327,19 @@ TEST_F(EndToEndTest, ASectionClearedPausedThenLostThenRetriedStraightBackIntoThe
   events.push_back({{"wait", "onGameStarted"}});
   events.push_back({{"time", 0}, {"autoplay", true}});
   events.push_back({{"wait", "onSectionCompleted"}});
-  // The next section comes in after a pause of 1.5 s; the bot fires at it, a shot's
-  // tracer lasting a few hundredths of a second: a capture every tenth of a second.
+  // The next section moves a second after it is built, and the bot fires at it, a shot's
+  // tracer lasting a few hundredths of a second: many captures over three seconds, since
+  // on a loaded machine the game clock falls behind the script's real time.
+  events.push_back({{"wait", "onSectionChanged"}});
   std::vector<std::string> fights;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 26; ++i) {
     fights.push_back("fight" + std::to_string(i) + ".png");
-    events.push_back({{"time", 1.6 + 0.1 * i}, {"screenshot", fights.back()}});
+    events.push_back({{"time", 1.0 + 0.12 * i}, {"screenshot", fights.back()}});
   }
-  events.push_back({{"time", 3.5}, {"autoplay", false}});
-  tap(events, 3.7, ui().pauseButton);
-  events.push_back({{"time", 4.5}, {"screenshot", "pause.png"}});
-  tap(events, 4.8, ui().resume);
+  events.push_back({{"time", 4.2}, {"autoplay", false}});
+  tap(events, 4.4, ui().pauseButton);
+  events.push_back({{"time", 5.2}, {"screenshot", "pause.png"}});
+  tap(events, 5.5, ui().resume);
   events.push_back({{"wait", "onGameOver"}});
   // Times leave room for the screens' fades on a loaded machine, where the game clock
   // falls behind the script's real time when frames are long; a missed tap still shows,
