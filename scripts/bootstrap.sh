@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libimgui-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri xdotool
+  xvfb xauth libgl1-mesa-dri xdotool python3-pil
   libbullet-dev ccache clang-format
   emscripten chromium
 )

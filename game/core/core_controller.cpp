@@ -1,5 +1,6 @@
 #include "game/core/core_controller.h"
 
+#include <glm/geometric.hpp>
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
@@ -32,6 +33,21 @@ namespace {
 const ::CoreDef& required(const ::CoreDef* def) {
   if (!def) throw std::logic_error("CoreController has no CoreDef");
   return *def;
+}
+
+// The elements that reached the player are at the camera, some inside its near plane.
+// Killed like the others, they would flash white and tumble through the view for a few
+// frames; they leave unseen instead (still killed and scored), without their bursts.
+void hideElementsAtThePlayer(SwarmManager& swarm, const glm::vec3& player, float reach) {
+  for (SwarmElem* elem : swarm.allElems) {
+    const glm::vec3 d = elem->transform().position() - player;
+    if (glm::dot(d, d) > reach * reach) continue;
+    if (HitTarget* target = elem->hitTarget.get()) {
+      target->hitFx = nullptr;
+      target->explosionFx = nullptr;
+    }
+    elem->gameObject().setActive(false);
+  }
 }
 }  // namespace
 
@@ -234,6 +250,9 @@ void CoreController::OnHitElem(SwarmElem* elem) {
 }
 
 void CoreController::Revive() {
+  // Twice the kill radius: the ones just behind keep flying at the camera once dead.
+  if (const Player* player = currentPlayer_.get(); player && def)
+    hideElementsAtThePlayer(*swarmManager, player->transform().position(), 2 * def->swarmDef.killPlayerRadius);
   swarmManager->KillAllElem();
   if (const Section* section = currentSection_.get()) {
     const std::vector<engine::Ref<SwarmSpawner>> spawners = section->allSpawner;  // each death shrinks the list

@@ -57,13 +57,14 @@ void UIGameOver::Retry() {
   AppController* app = appController.get();
   if (!app) return;
   if (app->coreGame) app->coreGame->ReviveDone = false;
-  const auto quit = [ref = appController] {
-    if (ref) ref->Quit();
+  // Straight back into the level just lost: through the menu's warm-up, then play at once.
+  const auto replay = [ref = appController] {
+    if (ref) ref->Restart();
   };
   if (auto pellix = VORN::MetaPellix::Instance())
-    pellix->ShowInterstitial(quit);
+    pellix->ShowInterstitial(replay);
   else
-    quit();
+    replay();
 }
 
 namespace {

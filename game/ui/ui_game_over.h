@@ -3,7 +3,7 @@
 // the revive offer (once per level, while a rewarded video is ready) or the retry control.
 // The offer's countdown runs on unscaled real time from the show, drawn by the gauge; when
 // it runs out, or the player declines, the retry control replaces it. Retry clears the
-// revive flag and leaves through an interstitial request back to the main menu.
+// revive flag and, once an interstitial has been asked for, plays the same level again.
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"

@@ -105,6 +105,20 @@ Panel panel(const std::string& file, const std::vector<std::string>& path) {
   return p;
 }
 
+// A colour of the content (0 to 255): a material's, or the start colour of each particle
+// system of an effect template.
+glm::vec3 rgb(const json& c) { return glm::vec3(c[0].get<float>(), c[1].get<float>(), c[2].get<float>()) * 255.0f; }
+
+glm::vec3 materialColour(const std::string& file) { return rgb(readJson(kContent / "materials" / file)["color"]); }
+
+std::vector<glm::vec3> particleColours(const std::string& file) {
+  std::vector<glm::vec3> out;
+  const json effect = readJson(kContent / "templates" / file);
+  for (const json& child : list(effect["template"], "children"))
+    if (const json* system = component(child, "ParticleSystem")) out.push_back(rgb((*system)["startColor"]));
+  return out;
+}
+
 // Image pixels of a panel (rows from the top), inset so edges and rounding do not count.
 struct Region {
   int x0, y0, x1, y1;
@@ -117,6 +131,12 @@ Region region(const Panel& p) {
           kHeight - static_cast<int>(lo.y)};
 }
 
+// A region of the image given in fractions of its size (rows from the top).
+Region fraction(float x0, float y0, float x1, float y1) {
+  return {static_cast<int>(x0 * kWidth), static_cast<int>(y0 * kHeight), static_cast<int>(x1 * kWidth),
+          static_cast<int>(y1 * kHeight)};
+}
+
 template <typename F>
 void eachPixel(const Image& img, const Region& r, F f) {
   for (int y = std::max(r.y0, 0); y < std::min(r.y1, img.height); ++y)
@@ -126,12 +146,28 @@ void eachPixel(const Image& img, const Region& r, F f) {
     }
 }
 
-// Share of the region's pixels within a small distance of the colour on every channel.
-double shareOf(const Image& img, const Region& r, glm::vec3 colour) {
+// Share of the region's pixels within a distance of the colour on every channel.
+double shareOf(const Image& img, const Region& r, glm::vec3 colour, float tolerance = 24) {
   int near = 0, all = 0;
   eachPixel(img, r, [&](glm::vec3 px, int, int) {
     const glm::vec3 d = glm::abs(px - colour);
-    near += d.x < 24 && d.y < 24 && d.z < 24;
+    near += d.x < tolerance && d.y < tolerance && d.z < tolerance;
+    ++all;
+  });
+  return all ? static_cast<double>(near) / all : 0.0;
+}
+
+// Share of the region's pixels that keep a colour's clear channel differences (where one
+// channel is well above another in the colour, it is above it in the pixel too): what is
+// left of a colour seen through a translucent layer or blended into what is behind it.
+double hueShareOf(const Image& img, const Region& r, glm::vec3 colour) {
+  int near = 0, all = 0;
+  eachPixel(img, r, [&](glm::vec3 px, int, int) {
+    bool keeps = true;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (colour[i] - colour[j] >= 0.15f * 255) keeps = keeps && px[i] - px[j] >= 12;
+    near += keeps;
     ++all;
   });
   return all ? static_cast<double>(near) / all : 0.0;
@@ -266,6 +302,13 @@ struct Panels {
   Panel retry = panel("game_over.json", {"Retry", "RetryButton"});
   Panel victoryScore = panel("victory.json", {"Score"});
   Panel continueButton = panel("victory.json", {"Continue"});
+  Panel crosshair = panel("core_game.json", {"Crosshair", "Top"});
+  Panel pauseButton = panel("pause.json", {"PauseButton"});
+  Panel resume = panel("pause.json", {"Overlay", "ResumeButton"});
+  Panel pauseMenu = panel("pause.json", {"Overlay", "MainMenuButton"});
+  Panel pauseTitle = panel("pause.json", {"Overlay", "Title"});
+  glm::vec3 tracer = materialColour("tracer.json");
+  std::vector<glm::vec3> confetti = particleColours("fx/confetti.json");
 };
 
 const Panels& ui() {
@@ -273,9 +316,10 @@ const Panels& ui() {
   return panels;
 }
 
-// Launch, the main menu, start; the bot clears the first section and stops; standing
-// still, the player loses; the revive offer is turned down, retry leads to the main menu.
-TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
+// Launch, the main menu, start; the bot clears the first section and fights the second,
+// the pause button opens the overlay and resume closes it; standing still, the player
+// loses; the revive offer is turned down, and retry goes straight back into the level.
+TEST_F(EndToEndTest, ASectionClearedPausedThenLostThenRetriedStraightBackIntoTheLevel) {
   json events = json::array();
   events.push_back({{"wait", "onWarmup"}});  // the main menu opens with the warmed-up level
   events.push_back({{"time", 1.0}, {"screenshot", "menu.png"}});
@@ -283,8 +327,19 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
   events.push_back({{"wait", "onGameStarted"}});
   events.push_back({{"time", 0}, {"autoplay", true}});
   events.push_back({{"wait", "onSectionCompleted"}});
-  events.push_back({{"time", 0}, {"autoplay", false}});
-  events.push_back({{"time", 0.5}, {"screenshot", "cleared.png"}});
+  // The next section moves a second after it is built, and the bot fires at it, a shot's
+  // tracer lasting a few hundredths of a second: many captures over three seconds, since
+  // on a loaded machine the game clock falls behind the script's real time.
+  events.push_back({{"wait", "onSectionChanged"}});
+  std::vector<std::string> fights;
+  for (int i = 0; i < 26; ++i) {
+    fights.push_back("fight" + std::to_string(i) + ".png");
+    events.push_back({{"time", 1.0 + 0.12 * i}, {"screenshot", fights.back()}});
+  }
+  events.push_back({{"time", 4.2}, {"autoplay", false}});
+  tap(events, 4.4, ui().pauseButton);
+  events.push_back({{"time", 5.2}, {"screenshot", "pause.png"}});
+  tap(events, 5.5, ui().resume);
   events.push_back({{"wait", "onGameOver"}});
   // Times leave room for the screens' fades on a loaded machine, where the game clock
   // falls behind the script's real time when frames are long; a missed tap still shows,
@@ -294,36 +349,60 @@ TEST_F(EndToEndTest, ASectionClearedThenLostThenRetriedBackToTheMainMenu) {
   events.push_back({{"time", 4.0}, {"screenshot", "retry.png"}});
   tap(events, 4.3, ui().retry);
   events.push_back({{"wait", "onGameExited"}});
-  events.push_back({{"time", 1.0}, {"screenshot", "menu_again.png"}});
+  events.push_back({{"wait", "onGameStarted"}});
+  events.push_back({{"time", 1.0}, {"screenshot", "replay.png"}});
   events.push_back({{"time", 1.1}, {"quit", true}});
 
   const json report = run(events);
   ASSERT_TRUE(report.is_object()) << output();
   EXPECT_EQ(output().find("while waiting for"), std::string::npos) << output();
   const std::vector<std::string> names = eventNames(report);
-  const std::vector<std::string> flow = {"onGameStarted", "onSectionCompleted", "onGameOver", "onGameExited"};
+  const std::vector<std::string> flow = {"onGameStarted", "onSectionCompleted", "onGameOver",
+                                         "onGameExited",  "onWarmup",           "onGameStarted"};
   auto at = names.begin();
   for (const std::string& name : flow) {
     at = std::find(at, names.end(), name);
     ASSERT_NE(at, names.end()) << name << " missing or out of order: " << report["events"].dump();
   }
-  EXPECT_EQ(std::count(names.begin(), names.end(), "onGameStarted"), 1) << "the revive offer was turned down";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "onGameOver"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "onGameStarted"), 2) << "the first game and the retried one";
   EXPECT_EQ(std::count(names.begin(), names.end(), "onRevive"), 0);
+  const auto restarted = std::find_if(report["events"].rbegin(), report["events"].rend(),
+                                      [](const json& e) { return e["event"] == "onGameStarted"; });
+  EXPECT_EQ((*restarted)["level"], 0) << "the level just lost";
+  EXPECT_EQ((*restarted)["section"], 0) << "from its start";
+
+  // The fight: the crosshair, and the tracers from the right-hand muzzle towards it in at
+  // least one capture. Thin lines blend with what is behind them, hence the wider tolerance.
+  std::vector<std::string> shots = {"menu.png", "pause.png", "revive.png", "retry.png", "replay.png"};
+  const Region tracerPath = fraction(0.56f, 0.5f, 0.88f, 0.86f);
+  const double menuTracer = shareOf(shot("menu.png"), tracerPath, ui().tracer, 48);
+  double bestTracer = 0;
+  std::string fightShot = fights.front();
+  for (const std::string& name : fights) {
+    const double share = shareOf(shot(name), tracerPath, ui().tracer, 48);
+    if (share > bestTracer) bestTracer = share, fightShot = name;
+  }
+  EXPECT_GT(bestTracer, 0.001) << "no tracer in any capture of the fight";
+  EXPECT_GT(bestTracer, 4 * menuTracer) << "the tracer's colour was there before any shot";
+  shots.push_back(fightShot);
 
   // "No thanks" is grey like some arenas' floors behind it, so its colour proves nothing;
   // the retry tap at 4.3 s answering (the offer lasts 5 s) shows it put the offer away.
-  checkScreens({"menu.png", "cleared.png", "revive.png", "retry.png", "menu_again.png"},
-               {
-                   {"menu.png", ui().play, kButton, "cleared.png"},
-                   {"menu.png", ui().settings, kButton, "cleared.png"},
-                   {"cleared.png", ui().coreLevel, kText, "menu.png"},
-                   {"cleared.png", ui().sectionCleared, kText, "menu.png"},
-                   {"revive.png", ui().gameOverTitle, kText, "cleared.png"},
-                   {"revive.png", ui().revive, kButton, "cleared.png"},
-                   {"retry.png", ui().retry, kButton, "revive.png"},
-                   {"retry.png", ui().gameOverTitle, kText, "cleared.png"},
-                   {"menu_again.png", ui().play, kButton, "retry.png"},
-               });
+  checkScreens(shots, {
+                          {"menu.png", ui().play, kButton, "replay.png"},
+                          {"menu.png", ui().settings, kButton, fightShot},
+                          {fightShot, ui().coreLevel, kText, "menu.png"},
+                          {fightShot, ui().crosshair, kButton, "pause.png"},
+                          {"pause.png", ui().resume, kButton, fightShot},
+                          {"pause.png", ui().pauseMenu, kButton, fightShot},
+                          {"pause.png", ui().pauseTitle, kText, fightShot},
+                          {"revive.png", ui().gameOverTitle, kText, fightShot},
+                          {"revive.png", ui().revive, kButton, "replay.png"},
+                          {"retry.png", ui().retry, kButton, "revive.png"},
+                          {"retry.png", ui().gameOverTitle, kText, "replay.png"},
+                          {"replay.png", ui().coreLevel, kText, "revive.png"},
+                      });
 
   const auto save = saved();
   ASSERT_TRUE(save) << "no save.json in " << data();
@@ -346,9 +425,9 @@ std::filesystem::path easyContent(const testing_support::TempDir& dir) {
   return content;
 }
 
-// Start; the bot wins the level; the victory screen's continue leads to the main menu on
-// the next level.
-TEST_F(EndToEndTest, ALevelWonThenContinuedToTheNextLevel) {
+// Start; the bot wins the level, confetti bursts; the victory screen's continue leads to
+// the main menu on the next level.
+TEST_F(EndToEndTest, ALevelWonWithConfettiThenContinuedToTheNextLevel) {
   json events = json::array();
   events.push_back({{"wait", "onWarmup"}});
   tap(events, 1.0, ui().play);
@@ -357,6 +436,8 @@ TEST_F(EndToEndTest, ALevelWonThenContinuedToTheNextLevel) {
   events.push_back({{"time", 1.0}, {"screenshot", "playing.png"}});
   events.push_back({{"wait", "onGameWon"}});
   events.push_back({{"time", 0}, {"autoplay", false}});
+  // The confetti spread over the view, seen through the victory screen's dim layer.
+  events.push_back({{"time", 0.8}, {"screenshot", "confetti.png"}});
   events.push_back({{"time", 1.0}, {"screenshot", "victory.png"}});
   tap(events, 1.3, ui().continueButton);
   events.push_back({{"wait", "onGameExited"}});
@@ -373,7 +454,17 @@ TEST_F(EndToEndTest, ALevelWonThenContinuedToTheNextLevel) {
   EXPECT_EQ(names.back(), "onWarmup") << "continue warms the next level up";
   EXPECT_EQ(report["events"].back()["level"], 1);
 
-  checkScreens({"playing.png", "victory.png", "menu_next.png"},
+  // Most of the confetti's colours, each in a good number of pixels above the buttons,
+  // where play did not show them.
+  const Region view = fraction(0, 0.1f, 1, 0.6f);
+  int colours = 0;
+  for (const glm::vec3& colour : ui().confetti) {
+    const double share = hueShareOf(shot("confetti.png"), view, colour);
+    colours += share > 0.0005 && share > 4 * hueShareOf(shot("playing.png"), view, colour);
+  }
+  EXPECT_GE(colours, 3) << "of " << ui().confetti.size() << " confetti colours";
+
+  checkScreens({"playing.png", "confetti.png", "victory.png", "menu_next.png"},
                {
                    {"playing.png", ui().coreLevel, kText, "victory.png"},
                    {"victory.png", ui().victoryScore, kText, "playing.png"},

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/application.h"
-#include "engine/system/file_io.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/sdk/ads_stand_in.h"
 #include "engine/sdk/ads_stand_in_overlay.h"
 #include "engine/sdk/analytics_stand_in.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "engine/ui/button.h"
 #include "services/adapter/vorn_pellix_adapter.h"
 #include "services/adapter/vorn_pellix_def.h"
@@ -57,20 +57,18 @@ class ServicesScenarioTest : public UIScreensTest {
     EXPECT_FALSE(engine::adsStandIn().showing());
   }
 
-  // Leaves the game-over screen by retry (declining a revive offer first); true when an
-  // interstitial came before the main menu. The interstitial is watched to the end.
+  // Leaves the game-over screen by retry (declining a revive offer first), which plays the
+  // level again; true when an interstitial came first. The interstitial is watched to the end.
   bool retry() {
     if (gameOver->respawnCont->activeSelf()) tap("Screens/GameOver/Respawn/NoThanks");
     tap("Screens/GameOver/Retry/RetryButton");
     const bool interstitial = engine::adsStandIn().showing();
     if (interstitial) watchToTheEnd();
-    EXPECT_TRUE(stepUntil([&] { return open(mainMenu); }, 3));
+    EXPECT_TRUE(stepUntil([&] { return open(coreGame) && inState(core->GS_STARTED); }, 3));
     return interstitial;
   }
 
-  void playAndLose() {
-    stepFor(0.5);
-    tap("Screens/MainMenu/Play");
+  void loseAgain() {
     loseLevel();
     ASSERT_TRUE(open(gameOver));
   }
@@ -125,7 +123,7 @@ TEST_F(ServicesScenarioTest, ARewardedAdvertWatchedToTheEndRevivesAndASkippedOne
   expectWithinDelay(advertEnded);
   EXPECT_FALSE(retry()) << "one game since the rewarded advert";
 
-  playAndLose();
+  loseAgain();
   ASSERT_TRUE(gameOver->respawnCont->activeSelf()) << "a new game offers a revive again";
   tap("Screens/GameOver/Respawn/Revive");
   step();
@@ -141,7 +139,9 @@ TEST_F(ServicesScenarioTest, ARewardedAdvertWatchedToTheEndRevivesAndASkippedOne
 
   std::vector<Event> expected;
   for (int game = 0; game < 3; ++game) expectGame(expected, "start"), expectGame(expected, "fail");
-  EXPECT_EQ(loggedEvents(data.path()), expected) << "start, fail, revived start, fail, retry: start, fail";
+  expectGame(expected, "start");
+  EXPECT_EQ(loggedEvents(data.path()), expected)
+      << "start, fail, revived start, fail, retry: start, fail, retry: start";
   EXPECT_EQ(problems(), "");
 }
 
@@ -154,14 +154,14 @@ TEST_F(ServicesScenarioTest, InterstitialsBetweenGamesComeAfterEnoughGamesOrEnou
   for (int game = 1; game < games; ++game) {
     expectWithinDelay(0);
     EXPECT_FALSE(retry()) << "after game " << game;
-    playAndLose();
+    loseAgain();
   }
   expectWithinDelay(0);
   EXPECT_TRUE(retry()) << "the interstitial after " << games << " games";
 
-  // A whole delay in the main menu allows the next one after a single game.
+  // A whole delay spent on the game-over screen allows the next one after a single game.
+  loseAgain();
   stepFor(pellix().minDelayBetweenAds);
-  playAndLose();
   EXPECT_TRUE(retry());
   EXPECT_EQ(problems(), "");
 }

@@ -1,24 +1,34 @@
 // The game's screens played through scripted touches on the shipped UI: launch, start, the
 // level progress bar, game over with and without the revive offer, the offer timed on real
-// time, retry and continue through the interstitial request, and the victory screen.
+// time, retry (back into the level) and continue (to the menu) through the interstitial
+// request, and the victory screen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <limits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/system/application.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/sdk/ads_stand_in.h"
+#include "engine/system/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
+#include "game/combat/player.h"
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
+#include "game/fx/confetti.h"
 #include "game/saved_data/app_settings.h"
 #include "game/saved_data/saved_data_controller.h"
 #include "game/saved_data/saved_data_tu_type.h"
+#include "game/swarm/swarm_elem.h"
 #include "game/ui/ui_level_sections_progression.h"
 #include "game/ui/ui_settings.h"
 #include "tests/game/ui/ui_screens_fixture.h"
@@ -217,7 +227,7 @@ TEST_F(UIScreensTest, TheOfferRunsOutAfterMaxReviveDurationOfRealTimeWithTheGame
   EXPECT_TRUE(gameOver->retryCont->activeSelf());
 }
 
-TEST_F(UIScreensTest, NoThanksThenRetryGoesThroughTheInterstitialBackToTheSameLevel) {
+TEST_F(UIScreensTest, NoThanksThenRetryGoesThroughTheInterstitialStraightBackIntoTheSameLevel) {
   load();
   launchAndStart();
   core->ReviveDone = true;
@@ -231,11 +241,15 @@ TEST_F(UIScreensTest, NoThanksThenRetryGoesThroughTheInterstitialBackToTheSameLe
   tap("Screens/GameOver/Retry/RetryButton");
   EXPECT_FALSE(core->ReviveDone);
   EXPECT_TRUE(engine::adsStandIn().showing()) << "the interstitial comes first";
+  EXPECT_TRUE(open(gameOver));
+  ASSERT_TRUE(stepUntil([&] { return open(coreGame); }, 3));
+  EXPECT_TRUE(inState(core->GS_STARTED)) << "playing at once, not waiting in the menu";
   EXPECT_FALSE(open(mainMenu));
-  ASSERT_TRUE(stepUntil([&] { return open(mainMenu); }, 3));
   EXPECT_FALSE(gameOver->gameObject().activeSelf());
   EXPECT_EQ(app->GetPlayerLevel(), 0);
-  EXPECT_EQ(shown("Screens/MainMenu/Level"), "Level 1");
+  EXPECT_EQ(coreGame->level->targetValue, 1);
+  EXPECT_EQ(coreGame->score->currentValue(), 0) << "a new game";
+  EXPECT_EQ(core->CurrentSectionIndex(), 0) << "from the level's first section";
 }
 
 struct VictoryCase {
@@ -272,6 +286,76 @@ TEST_P(VictoryTest, ShowsTheClearedLevelAndTheBestMarkerThenContinuesToTheNextLe
 INSTANTIATE_TEST_SUITE_P(Cases, VictoryTest,
                          testing::Values(VictoryCase{5, 4, false}, VictoryCase{5, 5, true}, VictoryCase{5, 6, true}));
 
+// Swarm elements still shown within a distance of the player.
+int elementsShownWithin(engine::Scene& scene, const Player& player, float distance) {
+  std::vector<SwarmElem*> elems;
+  scene.findObjectsOfType(elems);
+  int shown = 0;
+  for (const SwarmElem* elem : elems) {
+    const glm::vec3 d = elem->transform().position() - player.transform().position();
+    shown += glm::dot(d, d) <= distance * distance;
+  }
+  return shown;
+}
+
+// The elements that reached the player are at the camera: a revive takes them away unseen
+// rather than flashing them and dropping their dead bodies through the view.
+TEST_F(UIScreensTest, ARevivedGameShowsNoElementAtTheCamera) {
+  load();
+  launchAndStart();
+  loseLevel();
+  const Player* player = core->CurrentPlayer();
+  ASSERT_TRUE(player);
+  const float reach = 2 * core->def->swarmDef.killPlayerRadius;
+  ASSERT_GT(elementsShownWithin(*scene, *player, reach), 0) << "lost to elements at the player";
+  const std::int64_t score = core->scoreController->Score();
+  tap("Screens/GameOver/Respawn/Revive");
+  ASSERT_TRUE(stepUntil([&] { return open(coreGame); }, 3));
+  EXPECT_EQ(elementsShownWithin(*scene, *player, reach), 0);
+  EXPECT_GT(core->scoreController->Score(), score) << "they still count as killed";
+}
+
+// The confetti's particles inside the camera's view, and the colours of the systems showing.
+struct ConfettiSeen {
+  int inView = 0;
+  std::set<std::array<float, 3>> colours;
+};
+
+ConfettiSeen confettiSeen(engine::Scene& scene) {
+  ConfettiSeen seen;
+  const auto* confetti = scene.findObjectOfType<Confetti>();
+  const engine::Camera* camera = engine::Camera::main();
+  if (!confetti || !confetti->spawnPoint || !camera) return seen;
+  std::vector<engine::ParticleSystem*> systems;
+  confetti->spawnPoint->gameObject().getComponentsInChildren(systems);
+  for (const engine::ParticleSystem* system : systems) {
+    for (const glm::vec3& p : system->positions()) {
+      const glm::vec3 v = camera->worldToViewportPoint(p);
+      seen.inView += v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1;
+    }
+    if (system->particleCount() > 0)
+      seen.colours.insert({system->startColor.x, system->startColor.y, system->startColor.z});
+  }
+  return seen;
+}
+
+TEST_F(UIScreensTest, AWinBurstsConfettiOfSeveralColoursAcrossTheViewAndALossDoesNot) {
+  load();
+  launchAndStart();
+  loseLevel();
+  stepFor(0.5);
+  EXPECT_EQ(confettiSeen(*scene).inView, 0) << "no confetti for a game over";
+  tap("Screens/GameOver/Respawn/Revive");
+  ASSERT_TRUE(stepUntil([&] { return open(coreGame); }, 3));
+  winLevel();
+  stepFor(0.6);
+  const ConfettiSeen seen = confettiSeen(*scene);
+  EXPECT_GT(seen.inView, 40);
+  EXPECT_GE(seen.colours.size(), 3u);
+  stepFor(3);
+  EXPECT_EQ(confettiSeen(*scene).inView, 0) << "a short burst";
+}
+
 TEST_F(UIScreensTest, AFreshInstallWinsLevelOneThenLosesLevelTwoRevivesAndRetries) {
   load();
   launchAndStart();
@@ -294,9 +378,12 @@ TEST_F(UIScreensTest, AFreshInstallWinsLevelOneThenLosesLevelTwoRevivesAndRetrie
   ASSERT_TRUE(open(gameOver));
   EXPECT_TRUE(gameOver->retryCont->activeSelf()) << "one revive per level";
   tap("Screens/GameOver/Retry/RetryButton");
-  ASSERT_TRUE(stepUntil([&] { return open(mainMenu); }, 3));
-  EXPECT_EQ(shown("Screens/MainMenu/Level"), "Level 2");
+  ASSERT_TRUE(stepUntil([&] { return open(coreGame); }, 3));
+  EXPECT_EQ(coreGame->level->targetValue, 2) << "the level just lost";
   EXPECT_FALSE(core->ReviveDone);
+  loseLevel();
+  ASSERT_TRUE(open(gameOver));
+  EXPECT_TRUE(gameOver->respawnCont->activeSelf()) << "the retried game has its revive again";
   EXPECT_EQ(problems(), "");
 }
 
