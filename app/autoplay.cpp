@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/math/conventions.h"
+#include "engine/math/random.h"
 #include "engine/sdk/ads_stand_in_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -58,7 +59,9 @@ const std::vector<std::string>& Autoplay::wantedActions() {
 }
 
 Autoplay::Autoplay(engine::Scene& scene, const BotModel& model)
-    : scene_(scene), model_(model), random_(std::random_device{}()) {
+    : scene_(scene),
+      model_(model),
+      random_(static_cast<std::mt19937::result_type>(engine::Random::generator().next() >> 32)) {
   targets_.reserve(4096);
   buttons_.reserve(64);
   hook_ = scene.frameStarted.subscribe([this] { tick(); });

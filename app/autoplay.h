@@ -57,6 +57,7 @@ struct BotModel {
 
 class Autoplay {
  public:
+  // The bot's draws are seeded from this thread's generator: the session's, while it works.
   explicit Autoplay(engine::Scene& scene, const BotModel& model = BotModel::perfect());
   ~Autoplay();
   Autoplay(const Autoplay&) = delete;

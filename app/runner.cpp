@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_print.h"
-#include "engine/system/application.h"
-#include "engine/system/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "game/core/score_controller.h"
 #include "game/swarm/swarm_manager.h"
 
@@ -109,7 +109,7 @@ void printSummary(const Session& s) {
   const auto json = r.toJson();
   std::cout << "swarm-arena: ran " << s.scene.clock().frameCount << " frames, " << s.scene.clock().time
             << " s of game time; games started " << r.count("onGameStarted") << ", won " << r.count("onGameWon")
-            << ", lost " << r.count("onGameOver");
+            << ", lost " << r.count("onGameOver") << "; seed " << s.seed;
   const auto& final = json["final"];
   if (final.contains("levelIdx"))
     std::cout << "; saved level " << shownLevel(final["levelIdx"].get<std::int64_t>()) << ", best score "
@@ -162,7 +162,7 @@ class GameLoop : public engine::FrameLoop {
   bool frame(double realSeconds) override {
     Session& s = *session_;
     if (shouldStop(bounded_, s.scene) || platform_.quitRequested()) return false;
-    s.scene.step(realSeconds, realSeconds);
+    s.step(realSeconds, realSeconds);
     if (platform_.draws() && !options_.screenshot.empty() && s.scene.clock().frameCount == options_.screenshotFrame) {
       std::string error;
       if (!platform_.writeScreenshot(options_.screenshot, error)) {
@@ -180,7 +180,10 @@ class GameLoop : public engine::FrameLoop {
     link_.reset();
     platform_.detach();
     Session& s = *session_;
-    s.scene.quit();
+    {
+      const engine::RandomScope bound = s.bind();
+      s.scene.quit();
+    }
     printSummary(s);
     if (!options_.report.empty() && !writeReport(options_, *s.report)) exitCode_ = 1;
   }
