@@ -26,7 +26,7 @@ constexpr double kDefaultHeadlessSeconds = 60.0;
 // what the game shows.
 class ScriptLink {
  public:
-  ScriptLink(Session& s, engine::Platform& platform) : s_(s), platform_(platform) {
+  ScriptLink(Session& s, engine::Platform& platform, const BotModel& bot) : s_(s), platform_(platform), bot_(bot) {
     s.script.setCommandHandler([this](const engine::ScriptedEvent& e) { command(e); });
     s.report->setListener([this](const std::string& name) { s_.script.signal(name, s_.scene.clock().unscaledTime); });
   }
@@ -79,7 +79,7 @@ class ScriptLink {
   void setAutoplay(bool on) {
     if (on == static_cast<bool>(s_.bot)) return;
     if (on) {
-      s_.bot = std::make_unique<Autoplay>(s_.scene);
+      s_.bot = std::make_unique<Autoplay>(s_.scene, bot_);
       return;
     }
     s_.bot.reset();
@@ -93,6 +93,7 @@ class ScriptLink {
 
   Session& s_;
   engine::Platform& platform_;
+  const BotModel bot_;  // of --bot
   std::vector<std::filesystem::path> screenshots_;
   bool toldHeadless_ = false;
 };
@@ -155,7 +156,8 @@ class GameLoop : public engine::FrameLoop {
       if (!swarm) swarm = s->scene.findObjectOfType<SwarmManager>();
       return swarm ? static_cast<long>(swarm->ElemCount()) : 0L;
     });
-    link_ = std::make_unique<ScriptLink>(*session_, platform_);
+    link_ =
+        std::make_unique<ScriptLink>(*session_, platform_, BotModel::named(options_.bot).value_or(BotModel::perfect()));
     return true;
   }
 
