@@ -29,6 +29,7 @@
 #include "engine/sdk/analytics_stand_in.h"
 
 struct Session {
+  // The run's seed, and the generator every draw of the run follows from.
   int seed = 0;
   engine::RandomGenerator random;
   // Before the scene: the stand-ins outlive it.

@@ -35,8 +35,8 @@ Played play(const std::filesystem::path& dataDir) {
   Options options;
   options.headless = options.autoplay = true;
   options.dataDir = dataDir;
+  options.seed = 7;
   configureApplication(options);
-  engine::Random::seed(7);
   std::unique_ptr<Session> session = openSession(options, out.error);
   if (!session) return out;
   if (&engine::adsStandIn() != &session->ads || &engine::analyticsStandIn() != &session->analytics) {
