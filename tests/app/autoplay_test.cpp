@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <ostream>
 
 #include "app/session.h"
 #include "engine/core/game_object.h"
