@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/math/conventions.h"
+#include "engine/math/random.h"
 #include "engine/sdk/ads_stand_in_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -19,6 +21,20 @@
 namespace {
 constexpr int kFinger = 0;
 constexpr double kTapInterval = 0.4;  // real seconds between two taps on the screens
+// The aim leaves a live target for another only when that one is this much nearer (as a
+// ratio of distances).
+constexpr float kSwitchDistanceRatio = 0.8f;
+
+// A target worth aiming at: alive and in the scene (a pooled one put away is neither seen
+// nor shot).
+bool aimable(const HitTarget& t) {
+  return t.dangerous && !t.Dead() && t.HP() > 0 && t.gameObject().activeInHierarchy();
+}
+
+float distance2(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 d = a - b;
+  return glm::dot(d, d);
+}
 
 // Yaw and pitch, in degrees, that face `to` from `from`.
 glm::vec2 facing(const glm::vec3& from, const glm::vec3& to) {
@@ -58,7 +74,9 @@ const std::vector<std::string>& Autoplay::wantedActions() {
 }
 
 Autoplay::Autoplay(engine::Scene& scene, const BotModel& model)
-    : scene_(scene), model_(model), random_(std::random_device{}()) {
+    : scene_(scene),
+      model_(model),
+      random_(static_cast<std::mt19937::result_type>(engine::Random::generator().next() >> 32)) {
   targets_.reserve(4096);
   buttons_.reserve(64);
   hook_ = scene.frameStarted.subscribe([this] { tick(); });
@@ -152,9 +170,8 @@ HitTarget* Autoplay::nearestTarget(const Player& player) {
   HitTarget* best = nullptr;
   float bestDistance = 0;
   for (HitTarget* t : targets_) {
-    if (!t->dangerous || t->Dead() || t->HP() <= 0) continue;
-    const glm::vec3 d = t->transform().position() - eye;
-    const float d2 = glm::dot(d, d);
+    if (!aimable(*t)) continue;
+    const float d2 = distance2(t->transform().position(), eye);
     if (!best || d2 < bestDistance) {
       best = t;
       bestDistance = d2;
@@ -170,10 +187,17 @@ float Autoplay::gaussian(float sd) {
 
 HitTarget* Autoplay::chooseTarget(const Player& player, double now) {
   HitTarget* held = target_.get();
-  const bool alive = held && held->dangerous && !held->Dead() && held->HP() > 0;
+  const bool alive = held && aimable(*held);
   if (alive && now - targetSince_ < model_.targetChangePause) return held;
   HitTarget* nearest = nearestTarget(player);
   if (nearest == held) return held;
+  // Targets about as near as the held one (spawners keep one distance from the player) would
+  // swing the aim between them for ever: the held one stays until another is clearly nearer.
+  const glm::vec3 eye = player.transform().position();
+  if (alive && nearest &&
+      distance2(nearest->transform().position(), eye) >=
+          kSwitchDistanceRatio * kSwitchDistanceRatio * distance2(held->transform().position(), eye))
+    return held;
   target_ = nearest;
   sightingCount_ = 0;
   targetSince_ = now;
@@ -225,26 +249,30 @@ void Autoplay::aim(engine::InputState& input, Player& player) {
   }
   const glm::vec2 screen(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight()));
   const glm::vec2 centre = screen * glm::vec2(0.5f, 0.4f);
-  const glm::vec3 euler = player.transform().eulerAngles();
   if (!fingerDown_) {
     if (now < regrabAt_) return;
-    downAt_ = fingerAt_ = centre;
-    yawAtDown_ = euler.y;
-    pitchAtDown_ = euler.x;
-    input.touchDown(kFinger, downAt_);
+    fingerAt_ = centre;
+    input.touchDown(kFinger, fingerAt_);
     fingerDown_ = true;
     clampedFrames_ = 0;
     return;
   }
   const glm::vec3 aimAt = perceivedAim(player, *target, now);
   if (now < reactAt_) return;  // the finger holds still, firing where it points
-  const glm::vec2 angles = facing(player.transform().position(), aimAt);
   const FPSHoldInputsHandler* handler = player.inputsHandler.get();
+  // While the game turns the player (towards the arena between sections) the drag steers
+  // nothing; once it hands back, the drag goes on from where the player faces.
+  if (handler && !handler->IsActive()) return;
+  const glm::vec2 angles = facing(player.transform().position(), aimAt);
   const float sensibility = handler && handler->sensibility != 0 ? handler->sensibility : 30.0f;
   const float pixelsPerDegree = screen.y / sensibility;
+  // From where the player faces now, not from where it faced when the finger went down: the
+  // game re-bases a hold whenever it hands steering back, which a drag planned from the
+  // touch-down would miss for as long as the finger stays down.
+  const glm::vec3 euler = player.transform().eulerAngles();
   glm::vec2 wanted =
-      downAt_ + glm::vec2(engine::deltaAngle(yawAtDown_, angles.x), -engine::deltaAngle(pitchAtDown_, angles.y)) *
-                    pixelsPerDegree;
+      fingerAt_ +
+      glm::vec2(engine::deltaAngle(euler.y, angles.x), -engine::deltaAngle(euler.x, angles.y)) * pixelsPerDegree;
   if (model_.maxDragSpeed > 0) {
     const float step = model_.maxDragSpeed * screen.y * static_cast<float>(scene_.clock().unscaledDeltaTime);
     const glm::vec2 move = wanted - fingerAt_;

@@ -57,6 +57,7 @@ struct BotModel {
 
 class Autoplay {
  public:
+  // The bot's draws are seeded from this thread's generator: the session's, while it works.
   explicit Autoplay(engine::Scene& scene, const BotModel& model = BotModel::perfect());
   ~Autoplay();
   Autoplay(const Autoplay&) = delete;
@@ -75,7 +76,8 @@ class Autoplay {
   engine::Button* findButton() const;
   HitTarget* nearestTarget(const Player& player);
   void release(engine::InputState& input);
-  // The target to aim at now: kept for targetChangePause, then the nearest one.
+  // The target to aim at now: kept for targetChangePause, then the nearest one if it is
+  // clearly nearer than the kept one (or the kept one is dead).
   HitTarget* chooseTarget(const Player& player, double now);
   // Where the model sees the target: its position reactionDelay ago, plus the aim error.
   glm::vec3 perceivedAim(const Player& player, const HitTarget& target, double now);
@@ -87,9 +89,7 @@ class Autoplay {
   std::mt19937 random_;
   engine::Subscription hook_ = 0;
   bool fingerDown_ = false;
-  glm::vec2 downAt_{0.0f};
   glm::vec2 fingerAt_{0.0f};
-  float yawAtDown_ = 0, pitchAtDown_ = 0;
   int clampedFrames_ = 0;
   int tapPhase_ = 0;  // 0 idle, 1 finger down on a button
   double nextTapAt_ = 0;

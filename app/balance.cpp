@@ -117,14 +117,15 @@ class GameWatch {
   double startedAt_ = 0;
 };
 
-// One game of the bot on `level`, from a clean save.
-BalanceRun playOnce(const Options& base, std::int64_t level, double limit) {
+// One game of the bot on `level`, from a clean save, with the run's seed.
+BalanceRun playOnce(const Options& base, std::int64_t level, int seed, double limit) {
   BalanceRun result;
   result.failed = true;
   TempFolder data;
   if (data.path().empty()) return result;
   Options o = base;
   o.headless = o.autoplay = true;
+  o.seed = seed;
   o.dataDir = data.path();
   o.input.clear();
   o.report.clear();
@@ -137,7 +138,10 @@ BalanceRun playOnce(const Options& base, std::int64_t level, double limit) {
     return result;
   }
   engine::Scene& scene = session->scene;
-  session->bot = std::make_unique<Autoplay>(scene, BotModel::named(o.bot).value_or(BotModel::human()));
+  {
+    const engine::RandomScope bound = session->bind();
+    session->bot = std::make_unique<Autoplay>(scene, BotModel::named(o.bot).value_or(BotModel::human()));
+  }
   auto* saved = scene.findObjectOfType<SavedDataController>(true);
   auto* core = scene.findObjectOfType<CoreController>(true);
   if (!saved || !core) {
@@ -161,14 +165,15 @@ BalanceRun playOnce(const Options& base, std::int64_t level, double limit) {
     while (!watch.done() && scene.clock().unscaledTime < limit) stepHeadless(*session);
     if (!watch.done()) watch.stopAtLimit();
   }
+  const engine::RandomScope bound = session->bind();
   scene.quit();
   return result;
 }
 
 // A run that throws (content broken at play time) counts as one that could not play.
-BalanceRun playSafely(const Options& base, std::int64_t level, double limit) {
+BalanceRun playSafely(const Options& base, std::int64_t level, int seed, double limit) {
   try {
-    return playOnce(base, level, limit);
+    return playOnce(base, level, seed, limit);
   } catch (const std::exception& e) {
     std::cerr << "swarm-arena: level " << level << ": " << e.what() << "\n";
   }
@@ -179,14 +184,16 @@ BalanceRun playSafely(const Options& base, std::int64_t level, double limit) {
 
 struct Job {
   std::int64_t level;
+  int seed;  // of the run (see --seed)
   BalanceRun result;
 };
 
 // Each run plays in a session of its own on one of up to one thread per core: a session
-// keeps nothing outside itself, so runs side by side are as separate as processes.
+// keeps nothing outside itself, so runs side by side are as separate as processes, and no
+// process is forked.
 void playAll(const Options& options, std::vector<Job>& jobs, double limit) {
 #ifdef __EMSCRIPTEN__
-  for (Job& job : jobs) job.result = playSafely(options, job.level, limit);  // no threads in the page
+  for (Job& job : jobs) job.result = playSafely(options, job.level, job.seed, limit);  // no threads in the page
 #else
   const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, jobs.size());
   std::atomic<std::size_t> next{0};
@@ -194,7 +201,7 @@ void playAll(const Options& options, std::vector<Job>& jobs, double limit) {
   for (std::size_t w = 0; w < parallel; ++w)
     workers.emplace_back([&] {
       for (std::size_t i = next++; i < jobs.size(); i = next++)
-        jobs[i].result = playSafely(options, jobs[i].level, limit);
+        jobs[i].result = playSafely(options, jobs[i].level, jobs[i].seed, limit);
     });
   for (std::thread& worker : workers) worker.join();
 #endif
@@ -252,13 +259,17 @@ LevelBalance summarise(std::int64_t level, const std::vector<BalanceRun>& runs) 
 int runBalance(const Options& options, std::ostream& out) {
   const LevelRange range = *options.balance;
   const double limit = options.seconds.value_or(kDefaultRunSeconds);
+  // The seeds of the runs follow from the balance's seed, so the same seed and options give
+  // the same table whichever thread plays which run.
+  const int seed = options.seed.value_or(drawRunSeed());
+  engine::RandomGenerator seeds(static_cast<std::uint32_t>(seed));
   std::vector<Job> jobs;
   for (std::int64_t level = range.from; level <= range.to; ++level)
-    for (long run = 0; run < options.runs; ++run) jobs.push_back({level, {}});
+    for (long run = 0; run < options.runs; ++run) jobs.push_back({level, static_cast<int>(seeds.next() >> 33), {}});
 
   out << "balance: level index " << range.from << " to " << range.to << " (shown as level " << range.from + 1 << " to "
-      << range.to + 1 << "), " << options.runs << " runs each, at most " << fixed(limit, 0) << " s per run, "
-      << (options.bot.empty() ? "human" : options.bot)
+      << range.to + 1 << "), " << options.runs << " runs each, at most " << fixed(limit, 0) << " s per run, seed "
+      << seed << ", " << (options.bot.empty() ? "human" : options.bot)
       << " bot; duration in seconds of play, sd = standard deviation, no revive = the win rate of games won "
          "without a game over\n";
   out.flush();

@@ -10,6 +10,8 @@
 // that can no longer be revived (or is not revived), or at the time limit, which counts as
 // a loss. A revive stays inside the game. Each run plays in a session of its own, up to one
 // thread per core: no state carries from one run to the next and runs use every core.
+// The runs' seeds follow from --seed (else a drawn seed, shown in the table's heading), so
+// a balance replays from its seed.
 
 #include <cstdint>
 #include <ostream>

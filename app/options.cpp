@@ -40,6 +40,15 @@ const CLI::Validator kLevelIndex(
     },
     "LEVEL");
 
+const CLI::Validator kSeed(
+    [](std::string& text) {
+      int value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error == std::errc() && end == text.data() + text.size()) return std::string();
+      return "'" + text + "' is not a seed (a whole number from -2147483648 to 2147483647)";
+    },
+    "SEED");
+
 const CLI::Validator kLevelRange(
     [](std::string& text) {
       if (parseLevelRange(text)) return std::string();
@@ -83,9 +92,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   auto* print = cli.add_option("--print-level", printLevel,
                                "Print the sections and the arena of level index L (0 is the first level) and exit")
                     ->check(kLevelIndex);
-  auto* seed = cli.add_option("--seed", out.seed, "The level seed --print-level uses");
+  auto* seed = cli.add_option("--seed", out.seed,
+                              "The run's seed: the same seed replays the same run (default: drawn from the clock "
+                              "and written in the report); with --balance, of every run; with --print-level, the "
+                              "level seed")
+                   ->check(kSeed);
   print->needs(seed);
-  seed->needs(print);
   auto* bal = cli.add_option("--balance", balance,
                              "Play each level index FROM to TO headless with the bot and report win rate, duration "
                              "and score per level")

@@ -28,9 +28,11 @@ struct Options {
   // perfect otherwise).
   std::string bot;
 
+  // The run's seed (the level seed with --print-level); none for a seed drawn from the clock.
+  std::optional<int> seed;
+
   // Maker's tools.
   std::optional<std::int64_t> printLevel;
-  std::optional<int> seed;
   std::optional<LevelRange> balance;
   long runs = 10;
   std::filesystem::path balanceChart = "balance.png";

@@ -71,6 +71,7 @@ nlohmann::ordered_json RunReport::toJson() const {
   nlohmann::ordered_json report;
   report["frames"] = scene_.clock().frameCount;
   report["gameTime"] = scene_.clock().time;
+  if (seed_) report["seed"] = *seed_;
   nlohmann::ordered_json events = nlohmann::ordered_json::array();
   for (const Entry& entry : entries_)
     events.push_back({{"frame", entry.frame},

@@ -8,7 +8,8 @@
 // revive, which the core controller announces only through onGameStarted, is recorded as
 // onRevive just before that onGameStarted. Only a run that writes its report keeps the
 // events, at most kMaxKeptEvents of them (the rest are counted as dropped); every run counts
-// them by name and hands each name to the listener (the input script's waits).
+// them by name and hands each name to the listener (the input script's waits). The run's
+// seed, once set, is written with the report so the run can be replayed with --seed.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ class RunReport {
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
 
+  void setSeed(int seed) { seed_ = seed; }
   // Keeps the events for toJson (off by default: they are only counted).
   void keepEvents(bool keep) { keep_ = keep; }
   // Called with each event's name as it is recorded; null to stop.
@@ -76,6 +79,7 @@ class RunReport {
   // left behind on an event is skipped once the report is gone.
   std::unique_ptr<engine::Object> anchor_;
   std::vector<Watch> watches_;
+  std::optional<int> seed_;
   bool keep_ = false;
   std::vector<Entry> entries_;
   std::size_t dropped_ = 0;

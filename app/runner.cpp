@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_print.h"
-#include "engine/system/application.h"
-#include "engine/system/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "game/core/score_controller.h"
 #include "game/swarm/swarm_manager.h"
 
@@ -26,7 +26,7 @@ constexpr double kDefaultHeadlessSeconds = 60.0;
 // what the game shows.
 class ScriptLink {
  public:
-  ScriptLink(Session& s, engine::Platform& platform) : s_(s), platform_(platform) {
+  ScriptLink(Session& s, engine::Platform& platform, const BotModel& bot) : s_(s), platform_(platform), bot_(bot) {
     s.script.setCommandHandler([this](const engine::ScriptedEvent& e) { command(e); });
     s.report->setListener([this](const std::string& name) { s_.script.signal(name, s_.scene.clock().unscaledTime); });
   }
@@ -79,7 +79,7 @@ class ScriptLink {
   void setAutoplay(bool on) {
     if (on == static_cast<bool>(s_.bot)) return;
     if (on) {
-      s_.bot = std::make_unique<Autoplay>(s_.scene);
+      s_.bot = std::make_unique<Autoplay>(s_.scene, bot_);
       return;
     }
     s_.bot.reset();
@@ -93,6 +93,7 @@ class ScriptLink {
 
   Session& s_;
   engine::Platform& platform_;
+  const BotModel bot_;  // of --bot
   std::vector<std::filesystem::path> screenshots_;
   bool toldHeadless_ = false;
 };
@@ -109,7 +110,7 @@ void printSummary(const Session& s) {
   const auto json = r.toJson();
   std::cout << "swarm-arena: ran " << s.scene.clock().frameCount << " frames, " << s.scene.clock().time
             << " s of game time; games started " << r.count("onGameStarted") << ", won " << r.count("onGameWon")
-            << ", lost " << r.count("onGameOver");
+            << ", lost " << r.count("onGameOver") << "; seed " << s.seed;
   const auto& final = json["final"];
   if (final.contains("levelIdx"))
     std::cout << "; saved level " << shownLevel(final["levelIdx"].get<std::int64_t>()) << ", best score "
@@ -155,14 +156,15 @@ class GameLoop : public engine::FrameLoop {
       if (!swarm) swarm = s->scene.findObjectOfType<SwarmManager>();
       return swarm ? static_cast<long>(swarm->ElemCount()) : 0L;
     });
-    link_ = std::make_unique<ScriptLink>(*session_, platform_);
+    link_ =
+        std::make_unique<ScriptLink>(*session_, platform_, BotModel::named(options_.bot).value_or(BotModel::perfect()));
     return true;
   }
 
   bool frame(double realSeconds) override {
     Session& s = *session_;
     if (shouldStop(bounded_, s.scene) || platform_.quitRequested()) return false;
-    s.scene.step(realSeconds, realSeconds);
+    s.step(realSeconds, realSeconds);
     if (platform_.draws() && !options_.screenshot.empty() && s.scene.clock().frameCount == options_.screenshotFrame) {
       std::string error;
       if (!platform_.writeScreenshot(options_.screenshot, error)) {
@@ -180,7 +182,10 @@ class GameLoop : public engine::FrameLoop {
     link_.reset();
     platform_.detach();
     Session& s = *session_;
-    s.scene.quit();
+    {
+      const engine::RandomScope bound = s.bind();
+      s.scene.quit();
+    }
     printSummary(s);
     if (!options_.report.empty() && !writeReport(options_, *s.report)) exitCode_ = 1;
   }

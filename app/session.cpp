@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/render/primitives.h"
+#include "engine/system/application.h"
 #include "engine/text/font.h"
 #include "engine/ui/font_metrics.h"
 
@@ -12,10 +12,19 @@ namespace {
 constexpr const char* kGameScene = "scenes/game.json";
 }  // namespace
 
-Session::Session() : content(engine::Application::contentPath()) {
+Session::Session(int runSeed)
+    : seed(runSeed), random(static_cast<std::uint32_t>(runSeed)), content(engine::Application::contentPath()) {
+  ads.seed(random.next());
   scene.provide(ads);
   scene.provide(analytics);
 }
+
+void Session::step(double frameTime, double realFrameTime) {
+  const engine::RandomScope bound = bind();
+  scene.step(frameTime, realFrameTime);
+}
+
+int drawRunSeed() { return static_cast<int>(engine::clockSeed() >> 33); }
 
 void configureApplication(const Options& options) {
   engine::ApplicationConfig config;
@@ -36,7 +45,8 @@ void configureApplication(const Options& options) {
 }
 
 std::unique_ptr<Session> openSession(const Options& options, std::string& error) {
-  auto s = std::make_unique<Session>();
+  auto s = std::make_unique<Session>(options.seed.value_or(drawRunSeed()));
+  const engine::RandomScope bound = s->bind();
   engine::registerBuiltinMeshes(s->content);
   engine::registerBuiltinClips(s->content);
   try {
@@ -48,9 +58,10 @@ std::unique_ptr<Session> openSession(const Options& options, std::string& error)
   }
   s->script.attach(s->scene);
   s->report = std::make_unique<RunReport>(s->scene);
+  s->report->setSeed(s->seed);
   if (options.autoplay)
     s->bot = std::make_unique<Autoplay>(s->scene, BotModel::named(options.bot).value_or(BotModel::perfect()));
   return s;
 }
 
-void stepHeadless(Session& session) { session.scene.step(kHeadlessFrameTime, kHeadlessFrameTime); }
+void stepHeadless(Session& session) { session.step(kHeadlessFrameTime, kHeadlessFrameTime); }

@@ -1,6 +1,7 @@
 #include "engine/math/random.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <glm/ext/scalar_constants.hpp>
@@ -16,15 +17,21 @@ std::uint64_t splitMix64(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-std::uint64_t clockSeed() {
-  const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
-  const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 32);
-}
+thread_local RandomGenerator* bound = nullptr;
 
 }  // namespace
 
-RandomGenerator::RandomGenerator() : RandomGenerator(clockSeed()) {}
+std::uint64_t clockSeed() {
+  // Two seeds asked for in the same clock tick still differ.
+  static std::atomic<std::uint64_t> counter{0};
+  const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+  const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+  std::uint64_t mix = static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 32) ^
+                      counter.fetch_add(1) * 0xD1B54A32D192ED03ull;
+  return splitMix64(mix);
+}
+
+RandomGenerator::RandomGenerator() : RandomGenerator(Random::generator().next()) {}
 
 RandomGenerator::RandomGenerator(std::uint64_t seed) { this->seed(seed); }
 
@@ -60,9 +67,13 @@ glm::vec3 RandomGenerator::onUnitSphere() {
 }
 
 RandomGenerator& Random::generator() {
-  thread_local RandomGenerator global;  // per thread: games on two threads draw alike
-  return global;
+  if (bound) return *bound;
+  thread_local RandomGenerator own(clockSeed());
+  return own;
 }
+
+RandomScope::RandomScope(RandomGenerator& generator) : previous_(bound) { bound = &generator; }
+RandomScope::~RandomScope() { bound = previous_; }
 
 void Random::seed(int seed) { generator().seed(static_cast<std::uint64_t>(seed)); }
 float Random::value() { return generator().value(); }

@@ -2,9 +2,13 @@
 // Uniform random numbers.
 //
 // RandomGenerator is a small, fast xorshift128+ generator (seeded through splitmix64). It
-// is not for anything that needs unpredictability, only for game variety. `Random` is the
-// engine's global generator: seeded from the clock at start, so every run differs, and
-// re-seedable for repeatable tests. Main thread only.
+// is not for anything that needs unpredictability, only for game variety.
+//
+// `Random` draws from this thread's generator: the one a RandomScope binds (a run's session
+// binds its own, seeded from the run's seed, while it works), else one of the thread's own
+// seeded from the clock. A generator made without a seed takes its seed from this thread's
+// generator, so every generator of a run follows from the run's seed and a run replays
+// from it, while runs without a seed still differ.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +20,7 @@ namespace engine {
 
 class RandomGenerator {
  public:
-  // Seeded from the clock.
+  // Seeded with a draw from this thread's generator (see Random).
   RandomGenerator();
   explicit RandomGenerator(std::uint64_t seed);
 
@@ -70,7 +74,10 @@ inline glm::vec3 RandomGenerator::insideUnitSphere() {
   }
 }
 
-// The engine's global generator.
+// A seed from the clock: differs from run to run and between two calls.
+std::uint64_t clockSeed();
+
+// Draws from this thread's generator.
 class Random {
  public:
   static void seed(int seed);
@@ -82,6 +89,19 @@ class Random {
   static glm::vec3 onUnitSphere();
 
   static RandomGenerator& generator();
+};
+
+// Makes a generator this thread's generator until the scope ends; scopes nest, and the
+// generator must outlive the scope.
+class RandomScope {
+ public:
+  explicit RandomScope(RandomGenerator& generator);
+  ~RandomScope();
+  RandomScope(const RandomScope&) = delete;
+  RandomScope& operator=(const RandomScope&) = delete;
+
+ private:
+  RandomGenerator* previous_;
 };
 
 }  // namespace engine

@@ -93,7 +93,7 @@ class ParticleSystem : public Component {
   bool emitting_ = false;
   float cycleTime_ = 0.0f;
   float emissionDebt_ = 0.0f;  // fraction of a particle owed by the rate
-  RandomGenerator random_;
+  RandomGenerator random_;     // seeded from the run's generator (see RandomGenerator())
   RenderWorld* world_ = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/sdk/ads_stand_in.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +9,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/math/random.h"
 #include "engine/sdk/ads_stand_in_overlay.h"
 
 namespace engine {
@@ -129,7 +129,7 @@ AdsStandInSettings withEnvironment(AdsStandInSettings settings) {
 
 AdsStandIn::AdsStandIn()
     : settings_(withEnvironment({})),
-      random_(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+      random_(static_cast<std::mt19937::result_type>(Random::generator().next() >> 32)) {}
 
 void AdsStandIn::reset(AdsStandInSettings settings) {
   AdsStandIn fresh;

@@ -33,6 +33,7 @@
 // current scene at the first call that needs it, advances it each frame by the real frame
 // time. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,7 +71,10 @@ AdsStandInSettings withEnvironment(AdsStandInSettings settings);
 
 class AdsStandIn final : public AdsSdk {
  public:
+  // The fill draws are seeded from this thread's generator (engine/math/random.h).
   AdsStandIn();
+  // Seeds the fill draws (a run's session seeds them from the run's seed).
+  void seed(std::uint64_t seed) { random_.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
 
   const AdsStandInSettings& settings() const { return settings_; }
   // Content settings, with the environment applied over them.

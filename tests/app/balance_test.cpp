@@ -74,4 +74,24 @@ TEST(BalanceTest, TheBotOptionNamesTheModel) {
   EXPECT_NE(r.output.find("--bot"), std::string::npos) << r.output;
 }
 
+// A balance replays from its seed: the heading shows the drawn one, and the same seed gives
+// the same table and notes whichever thread played which run.
+TEST(BalanceTest, TheSameSeedGivesTheSameTable) {
+  testing_support::TempDir dir;
+  const auto balance = [&](const std::vector<std::string>& seed) {
+    std::vector<std::string> args = {"--balance", "40-40", "--runs",          "4",
+                                     "--seconds", "30",    "--balance-chart", (dir.path() / "chart.png").string()};
+    args.insert(args.end(), seed.begin(), seed.end());
+    auto r = runGame(args, {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return lines(r.output);
+  };
+  const auto drawn = balance({});
+  ASSERT_FALSE(drawn.empty());
+  const auto at = drawn[0].find("seed ");
+  ASSERT_NE(at, std::string::npos) << drawn[0];
+  const std::string seed = drawn[0].substr(at + 5, drawn[0].find(',', at) - at - 5);
+  EXPECT_EQ(balance({"--seed", seed}), drawn);
+}
+
 }  // namespace

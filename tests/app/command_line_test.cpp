@@ -44,8 +44,9 @@ TEST(CommandLineTest, BadOptionsExitTwoWithOneLine) {
       {"--print-level", "-1", "--seed", "1"},
       {"--print-level", "two", "--seed", "1"},
       {"--print-level", "3"},
-      {"--seed", "7"},
       {"--print-level", "1", "--seed", "x"},
+      {"--seed", "1.5"},
+      {"--seed", "2147483648"},
       {"--balance", "3-1"},
       {"--balance", "a-b"},
       {"--balance", "1-"},
@@ -78,6 +79,31 @@ TEST(CommandLineTest, HeadlessRunWritesItsReport) {
   EXPECT_NEAR(json["gameTime"].get<double>(), 0.5, 1e-6);
   EXPECT_TRUE(json["events"].is_array());
   EXPECT_TRUE(json["final"].is_object());
+}
+
+// A run without --seed writes the seed it drew in its report; the same seed replays the run,
+// and runs left to draw their own differ.
+TEST(CommandLineTest, ARunReplaysFromTheSeedOfItsReport) {
+  testing_support::TempDir dir;
+  const auto play = [&](const std::string& name, const std::vector<std::string>& seed) {
+    std::vector<std::string> args = {"--headless", "--autoplay",
+                                     "--bot",      "human",
+                                     "--seconds",  "40",
+                                     "--data-dir", (dir.path() / name).string(),
+                                     "--report",   (dir.path() / (name + ".json")).string()};
+    args.insert(args.end(), seed.begin(), seed.end());
+    const auto r = runGame(args, {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(dir.path() / (name + ".json"));
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  const auto drawn = play("drawn", {});
+  ASSERT_TRUE(drawn.contains("seed")) << drawn.dump().substr(0, 200);
+  const auto replayed = play("replayed", {"--seed", std::to_string(drawn["seed"].get<int>())});
+  EXPECT_EQ(replayed, drawn);
+  const auto other = play("other", {});
+  EXPECT_NE(other["seed"], drawn["seed"]);
+  EXPECT_NE(other["events"], drawn["events"]) << "a run without --seed has its own variety";
 }
 
 // A report is output, not a save: a symlink is followed, a FIFO is written, and a missing

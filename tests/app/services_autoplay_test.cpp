@@ -1,7 +1,8 @@
 // A headless run of the real executable with the bot and the shipped service settings: the
 // bot gets through the simulated adverts the way a player does (a revive is bought with a
 // rewarded advert watched to the end), and every game start and end of the run's report
-// reaches analytics.jsonl in the data folder as its three progression events.
+// reaches analytics.jsonl in the data folder as its three progression events. The run has a
+// fixed seed, so it plays the same way every time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,12 +40,18 @@ std::vector<std::pair<std::string, std::string>> expectedEvents(const json& even
 
 TEST(ServicesAutoplayTest, TheBotRevivesThroughRewardedAdvertsAndEveryGameReachesTheAnalyticsFile) {
   testing_support::TempDir dir;
-  // A saved game on level 41, where the human bot loses often: game overs, revives and retries.
   dir.write("data/save.json", R"({"inventory": {"keys": [{"type": 11, "id": ""}], "values": [40]}})");
+  // The bot stops for a while in the first game, so the swarm gets the player: it revives,
+  // stops again, loses the revived game and retries; then it plays on by itself.
+  dir.write("lose.json", R"({"events": [
+    {"wait": "onGameStarted"}, {"time": 4, "autoplay": false},
+    {"wait": "onGameOver"}, {"time": 1, "autoplay": true},
+    {"wait": "onGameStarted"}, {"time": 2, "autoplay": false},
+    {"wait": "onGameOver"}, {"time": 1, "autoplay": true}]})");
   const auto data = dir.path() / "data";
   const auto reportFile = (dir.path() / "report.json").string();
-  auto r = runGame({"--headless", "--autoplay", "--bot", "human", "--seconds", "300", "--data-dir", data.string(),
-                    "--report", reportFile},
+  auto r = runGame({"--headless", "--autoplay", "--bot", "human", "--seconds", "300", "--seed", "41", "--input",
+                    (dir.path() / "lose.json").string(), "--data-dir", data.string(), "--report", reportFile},
                    {"SDL_AUDIODRIVER=dummy"}, 300);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::ifstream in(reportFile);
@@ -75,6 +82,8 @@ TEST(ServicesAutoplayTest, TheBotRevivesThroughRewardedAdvertsAndEveryGameReache
     ++revives;
   }
   EXPECT_GE(revives, 1) << "the run loses at least once";
+  EXPECT_GE(std::count(core.begin(), core.end(), "onWarmup"), 2) << "a game lost after its revive is retried";
+  EXPECT_GE(std::count(core.begin(), core.end(), "onGameWon"), 1) << "the bot plays on by itself";
   EXPECT_GT(report["events"].back()["time"].get<double>(), report["gameTime"].get<double>() - 60)
       << "the run got stuck on a screen or an advert";
 }

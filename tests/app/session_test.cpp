@@ -1,9 +1,12 @@
 // A session owns its whole run: two games side by side on two threads of one process each
-// reach only their own scene, stand-ins and data folder, and play through levels.
+// reach only their own scene, stand-ins and data folder, and play through levels; with one
+// seed they play the same run as the executable does in a process of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -13,6 +16,7 @@
 #include "engine/sdk/ads_stand_in.h"
 #include "engine/sdk/analytics_stand_in.h"
 #include "game/core/core_controller.h"
+#include "tests/app/run_process.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -31,8 +35,8 @@ Played play(const std::filesystem::path& dataDir) {
   Options options;
   options.headless = options.autoplay = true;
   options.dataDir = dataDir;
+  options.seed = 7;
   configureApplication(options);
-  engine::Random::seed(7);
   std::unique_ptr<Session> session = openSession(options, out.error);
   if (!session) return out;
   if (&engine::adsStandIn() != &session->ads || &engine::analyticsStandIn() != &session->analytics) {
@@ -74,6 +78,75 @@ TEST(SessionTest, TwoSessionsOnTwoThreadsKeepToThemselves) {
     EXPECT_EQ(p->analyticsStarts, 3 * p->gamesStarted);
     EXPECT_TRUE(p->savedInOwnFolder);
   }
+}
+
+// A saved game on level 41, where the human bot loses often: game overs, adverts, revives
+// and retries all draw from the run's generators.
+constexpr const char* kHardSave = R"({"inventory": {"keys": [{"type": 11, "id": ""}], "values": [40]}})";
+constexpr double kReplaySeconds = 90;
+constexpr int kSeed = 4242;
+
+// The report of the human bot's run from the save in dataDir, played the way the executable
+// plays --headless --autoplay --seconds S --seed N.
+nlohmann::ordered_json reportInSession(const std::filesystem::path& dataDir, std::string& error) {
+  Options options;
+  options.headless = options.autoplay = true;
+  options.bot = "human";
+  options.seed = kSeed;
+  options.dataDir = dataDir;
+  configureApplication(options);
+  std::unique_ptr<Session> session = openSession(options, error);
+  if (!session) return {};
+  session->report->keepEvents(true);
+  while (session->scene.clock().time + 1e-9 < kReplaySeconds) stepHeadless(*session);
+  {
+    const engine::RandomScope bound = session->bind();
+    session->scene.quit();
+  }
+  return session->report->toJson();
+}
+
+// Where two reports part: the first differing field or event, or "" when they are equal.
+std::string firstDifference(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+  if (a == b) return "";
+  const auto& ea = a["events"];
+  const auto& eb = b["events"];
+  for (std::size_t i = 0; i < std::min(ea.size(), eb.size()); ++i)
+    if (ea[i] != eb[i]) return "event " + std::to_string(i) + ": " + ea[i].dump() + " vs " + eb[i].dump();
+  if (ea.size() != eb.size()) return std::to_string(ea.size()) + " events vs " + std::to_string(eb.size());
+  for (const auto& [key, value] : a.items())
+    if (!b.contains(key) || b[key] != value)
+      return key + ": " + value.dump() + " vs " + b.value(key, nlohmann::ordered_json()).dump();
+  return "fields: " + a.dump().substr(0, 200) + " vs " + b.dump().substr(0, 200);
+}
+
+TEST(SessionTest, OneSeedGivesTheSameRunOnTwoThreadsAndInAProcess) {
+  testing_support::TempDir dir;
+  for (const char* name : {"left", "right", "process"}) dir.write(std::string(name) + "/save.json", kHardSave);
+
+  const auto processReport = dir.path() / "process.json";
+  const auto r = testing_support::runGame(
+      {"--headless", "--autoplay", "--bot", "human", "--seconds", std::to_string(kReplaySeconds), "--seed",
+       std::to_string(kSeed), "--data-dir", (dir.path() / "process").string(), "--report", processReport.string()},
+      {"SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(processReport);
+  const auto inProcess = nlohmann::ordered_json::parse(in);
+  EXPECT_EQ(inProcess["seed"], kSeed);
+  EXPECT_GE(inProcess["events"].size(), 10u) << "the run plays: " << inProcess.dump().substr(0, 300);
+
+  engine::setConsoleLogging(false);
+  std::string leftError, rightError;
+  nlohmann::ordered_json left, right;
+  std::thread a([&] { left = reportInSession(dir.path() / "left", leftError); });
+  std::thread b([&] { right = reportInSession(dir.path() / "right", rightError); });
+  a.join();
+  b.join();
+  engine::setConsoleLogging(true);
+  ASSERT_EQ(leftError, "");
+  ASSERT_EQ(rightError, "");
+  EXPECT_EQ(firstDifference(left, right), "");
+  EXPECT_EQ(firstDifference(left, inProcess), "");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class ToolkitABCohortProvider : public IABCohortProvider {
   GetSavedCohortDelegate getSavedCohortDelegate;
   SaveCohortDelegate saveCohortDelegate;
   std::optional<std::string> currentCohort;
-  SeededRandom random;
+  SeededRandom random;  // seeded from the run's generator (see SeededRandom())
 };
 
 }  // namespace VORN::OndraToolkit::ABTests

@@ -1,8 +1,8 @@
 #include "toolkit/random/seeded_random.h"
 
-#include <atomic>
-#include <chrono>
 #include <stdexcept>
+
+#include "engine/math/random.h"
 
 namespace VORN::OndraToolkit {
 namespace {
@@ -16,20 +16,15 @@ std::uint64_t splitMix64(std::uint64_t& state) {
 
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-int clockSeed() {
-  // Two generators made in the same clock tick still differ.
-  static std::atomic<std::uint32_t> counter{0};
-  const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                     static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  std::uint64_t mix = ticks + counter.fetch_add(1) * 0x9E3779B97F4A7C15ull;
-  return static_cast<int>(static_cast<std::uint32_t>(splitMix64(mix)));
-}
+// A seed drawn from the engine's generator of this thread: the run's, seeded from its seed,
+// or one seeded from the clock.
+int drawnSeed() { return static_cast<int>(static_cast<std::uint32_t>(engine::Random::generator().next() >> 32)); }
 
 constexpr std::size_t kStateBytes = 4 * sizeof(std::uint64_t);
 
 }  // namespace
 
-SeededRandom::SeededRandom() : SeededRandom(clockSeed()) {}
+SeededRandom::SeededRandom() : SeededRandom(drawnSeed()) {}
 
 SeededRandom::SeededRandom(int seed) {
   std::uint64_t s = static_cast<std::uint32_t>(seed);

@@ -1,7 +1,7 @@
 #pragma once
 // The seeded pseudo-random generator behind the toolkit's random draws: the same seed gives
 // the same sequence. xoshiro256** seeded through splitmix64; each operation below consumes
-// exactly one 64-bit draw. Not for anything that must be unpredictable. Main thread only.
+// exactly one 64-bit draw. Not for anything that must be unpredictable. One thread at a time.
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,8 @@ namespace VORN::OndraToolkit {
 
 class SeededRandom {
  public:
-  // Seeded from the system clock.
+  // Seeded with a draw from the engine's generator of this thread (engine/math/random.h):
+  // the run's while a session runs, so a run replays from its seed; else clock-seeded.
   SeededRandom();
   explicit SeededRandom(int seed);
 

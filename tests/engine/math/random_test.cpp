@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <glm/geometric.hpp>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,29 @@ TEST(Random, SameSeedSameSequence) {
   Random::seed(5);
   EXPECT_EQ(Random::value(), first);
   EXPECT_EQ(Random::range(0, 1000), second);
+}
+
+// A bound generator is what Random draws from and what unseeded generators take their seed
+// from, so everything drawn under one seed replays; scopes nest and restore on leaving.
+TEST(Random, AScopeBindsTheThreadsGenerator) {
+  const auto drawUnder = [](std::uint64_t seed) {
+    RandomGenerator run(seed);
+    const RandomScope bound(run);
+    const float value = Random::value();
+    RandomGenerator unseeded;
+    return std::pair(value, unseeded.next());
+  };
+  EXPECT_EQ(drawUnder(9), drawUnder(9));
+  EXPECT_NE(drawUnder(9), drawUnder(10));
+
+  RandomGenerator outer(1), inner(2), outerCopy(1), innerCopy(2);
+  const RandomScope outerScope(outer);
+  {
+    const RandomScope innerScope(inner);
+    EXPECT_EQ(Random::generator().next(), innerCopy.next());
+  }
+  EXPECT_EQ(&Random::generator(), &outer);
+  EXPECT_EQ(Random::generator().next(), outerCopy.next());
 }
 
 TEST(Random, ValueAndFloatRangeStayInsideInclusiveBounds) {
