@@ -41,6 +41,7 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
+#include "engine/core/transform_store.h"
 
 namespace engine {
 
@@ -82,6 +83,8 @@ class Scene {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   InputState& input() { return *input_; }
+  // The poses of the scene's transforms (see transform_store.h).
+  TransformStore& transforms() { return *transforms_; }
 
   // The scene's subsystem of type T, made on first use (T(Scene&) or T()).
   template <typename T>
@@ -179,6 +182,7 @@ class Scene {
   void* addSubsystem(int id, void* instance, void (*destroy)(void*));
   void destroySubsystems();
 
+  TransformStore* transforms_;  // frees itself after the scene's last transform
   Clock clock_;
   FrameStats stats_;
   std::vector<SubsystemSlot> subsystems_;  // by subsystem id

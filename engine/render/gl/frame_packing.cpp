@@ -26,7 +26,8 @@ int packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, boo
               [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
   for (const auto& entry : order) {
     const MeshRenderer* r = batch.renderers[entry.second];
-    const float* m = glm::value_ptr(r->transform().localToWorldMatrix());
+    const glm::mat4 world = r->transform().localToWorldMatrix();
+    const float* m = glm::value_ptr(world);
     out.insert(out.end(), m, m + 16);
     out.insert(out.end(), {r->color.x, r->color.y, r->color.z, r->color.w});
   }
