@@ -106,13 +106,15 @@ void PhysicsWorld::refresh(int slot) {
   p.layerBit = c->layerBit();
   if (c->kind_ == ShapeKind::Sphere) {
     const auto* sphere = static_cast<const SphereCollider*>(c);
-    sphere->worldSphere(p.sphere);
+    SphereShape shape;
+    sphere->worldSphere(shape);
+    p.sphere = shape;
     SphereKey& key = keys_[static_cast<std::size_t>(slot)];
     key.center = c->center;
     key.radius = sphere->radius;
     key.layer = c->layer;
     key.valid = true;
-    grid_.update(slot, p.sphere.center, glm::vec3(p.sphere.radius));
+    grid_.update(slot, shape.center, glm::vec3(shape.radius));
     return;
   }
   ::new (static_cast<void*>(&shapes_[slot])) Shape(c->worldShape());

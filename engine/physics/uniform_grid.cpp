@@ -76,22 +76,15 @@ namespace {
 float sideOf(const glm::vec3& half) { return 2.0f * std::max(std::max(half.x, half.y), half.z); }
 }  // namespace
 
-void UniformGrid::forget(int item) {
-  if (cellOf_[item] == kAbsent) return;
-  const float side = sideOf(boxes_[item].half);
-  if (!(side < kHuge)) return;  // written so that NaN is not counted
-  --finite_;
-  sideSum_ -= side;
+bool UniformGrid::countedFinite(int item) const {
+  return cellOf_[item] != kAbsent && sideOf(boxes_[item].half) < kHuge;  // written so that NaN fails
 }
 
-void UniformGrid::update(int item, const glm::vec3& center, const glm::vec3& half) {
-  forget(item);
-  boxes_[item] = {center, half};
+void UniformGrid::update(int item, glm::vec3 center, glm::vec3 half) {
   const float side = sideOf(half);
-  if (side < kHuge) {
-    ++finite_;
-    sideSum_ += side;
-  }
+  const bool finite = side < kHuge;
+  if (finite != countedFinite(item)) finite_ += finite ? 1 : -1;
+  boxes_[item] = {center, half};
   const int cell = cellFor(center, side);
   if (cell != largeCell_)
     // The reach only grows between measurements; a larger reach costs time, never results.
@@ -102,28 +95,33 @@ void UniformGrid::update(int item, const glm::vec3& center, const glm::vec3& hal
 }
 
 void UniformGrid::erase(int item) {
-  forget(item);
+  if (countedFinite(item)) --finite_;
   if (cellOf_[item] != kAbsent) unlink(item);
 }
 
 void UniformGrid::endSync() {
   Figures f;
   f.finite = finite_;
-  f.sideSum = static_cast<float>(sideSum_);
+  f.sideSum = typicalSide_ * static_cast<float>(finite_);
   f.outside = outside_;
   f.measure = ++syncs_ % kMeasureEvery == 0;
   outside_ = false;
   glm::vec3 largest(0.0f);
   if (f.measure) {
-    // Every few syncs: the centres' bounds, and the reach measured exactly again.
+    // Every few syncs: the typical size, the centres' bounds and the reach, measured exactly.
+    f.sideSum = 0.0f;
     const int count = static_cast<int>(cellOf_.size());
     for (int item = 0; item < count; ++item) {
       const int cell = cellOf_[item];
       if (cell == kAbsent) continue;
-      f.lo = glm::min(f.lo, boxes_[item].center);
-      f.hi = glm::max(f.hi, boxes_[item].center);
-      if (cell != largeCell_) largest = glm::max(largest, boxes_[item].half);
+      const ItemBox& box = boxes_[item];
+      const float side = sideOf(box.half);
+      if (side < kHuge) f.sideSum += side;
+      f.lo = glm::min(f.lo, box.center);
+      f.hi = glm::max(f.hi, box.center);
+      if (cell != largeCell_) largest = glm::max(largest, box.half);
     }
+    typicalSide_ = f.finite ? f.sideSum / static_cast<float>(f.finite) : 0.0f;
   }
   if (!layoutFits(f)) return relayOut();
   if (f.measure) reach_ = largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
@@ -147,7 +145,9 @@ UniformGrid::Figures UniformGrid::measureAll() const {
 }
 
 void UniformGrid::relayOut() {
-  layOut(measureAll());
+  const Figures f = measureAll();
+  typicalSide_ = f.finite ? f.sideSum / static_cast<float>(f.finite) : 0.0f;
+  layOut(f);
   glm::vec3 largest(0.0f);
   for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
     if (cellOf_[item] == kAbsent) continue;

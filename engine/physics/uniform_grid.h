@@ -9,9 +9,10 @@
 // visits.
 //
 // A cell is an intrusive doubly linked list, so an item that changes cell moves in O(1).
-// Items are updated one by one (only those whose box changed); the figures the layout is
-// judged by (how many boxes, their typical size, the largest half size in cells) are kept
-// as running totals, and every few syncs the grid measures its boxes exactly. The layout is
+// Items are updated one by one (only those whose box changed). The figures the layout is
+// judged by are kept cheaply between syncs (the count of finite boxes exactly, the largest
+// half size in cells as a bound that only grows), and every few syncs the grid measures
+// its boxes exactly (their typical size, the centres' bounds, the largest half size). The layout is
 // kept from sync to sync while the boxes fit it, and laid out afresh when they left it or it
 // became too coarse or too fine for them. Nothing allocates once the arrays have grown to
 // the scene's size.
@@ -35,7 +36,7 @@ class UniformGrid {
   // Makes room for items 0..count-1.
   void reserve(int count);
   // Puts an item in (or moves it to) the cell of its box, given by centre and half size.
-  void update(int item, const glm::vec3& center, const glm::vec3& half);
+  void update(int item, glm::vec3 center, glm::vec3 half);
   void place(int item, const Aabb& box) { update(item, 0.5f * (box.min + box.max), 0.5f * (box.max - box.min)); }
   void erase(int item);
   // Ends a sync (a round of updates): when the boxes no longer fit the layout, the cells
@@ -92,8 +93,8 @@ class UniformGrid {
   // The figures of every item's box, measured exactly, for a new layout.
   Figures measureAll() const;
   void relayOut();
-  // Takes the item's box out of the running totals.
-  void forget(int item);
+  // Whether the item is in the grid with a box of finite size.
+  bool countedFinite(int item) const;
   template <typename Visit>
   bool visitCell(int cell, Visit& visit) const {
     for (int i = head_[cell]; i != kAbsent; i = next_[i])
@@ -125,10 +126,9 @@ class UniformGrid {
     glm::vec3 half{0.0f};
   };
   std::vector<ItemBox> boxes_;  // by item, as last updated
-  // Running totals over the boxes of the items in the grid.
-  int finite_ = 0;
-  double sideSum_ = 0.0;
-  bool outside_ = false;
+  int finite_ = 0;              // items in the grid whose box has a finite size
+  float typicalSide_ = 0.0f;    // their mean side, as last measured
+  bool outside_ = false;        // a box that fits a cell fell outside the layout
 };
 
 template <typename Visit>
