@@ -248,8 +248,7 @@ GameObject* ContentLibrary::buildNode(File& f, const Json& node, GameObject* par
     go = new GameObject("GameObject", nullptr);
   }
   if (parent) {
-    go->transform_->parent_ = parent->transform_;
-    parent->transform_->children_.push_back(go->transform_);
+    go->transform_->linkUnder(parent->transform_);
   } else {
     templates_.push_back(go);
   }

@@ -8,7 +8,7 @@ namespace engine {
 
 GameObject::GameObject(std::string name, Scene* scene) : scene_(scene) {
   setName(std::move(name));
-  auto t = std::make_unique<Transform>();
+  auto t = std::unique_ptr<Transform>(new Transform(scene ? scene->transforms() : TransformStore::assetSpace()));
   transform_ = t.get();
   t->gameObject_ = this;
   t->setName(this->name());

@@ -18,10 +18,7 @@ GameObject* Cloner::copyNode(const GameObject& original, GameObject* parentCopy)
   context_.map[&original] = copy;
   context_.map[&from] = &to;
   nodes_.push_back(copy);
-  if (parentCopy) {
-    to.parent_ = &parentCopy->transform();
-    parentCopy->transform().children_.push_back(&to);
-  }
+  if (parentCopy) to.linkUnder(&parentCopy->transform());
   for (std::size_t i = 1; i < original.components_.size(); ++i) {
     const Component* c = original.components_[i].get();
     if (!c->alive()) continue;
@@ -53,13 +50,10 @@ void Cloner::place(const std::vector<std::pair<GameObject*, Transform*>>& roots)
   nodes_.clear();
   if (!scene_) return;
   for (auto [root, parent] : roots) {
-    if (parent) {
-      root->transform_->parent_ = parent;
-      parent->children_.push_back(root->transform_);
-    } else {
+    if (parent)
+      root->transform_->linkUnder(parent);
+    else
       scene_->roots_.push_back(root);
-    }
-    root->transform_->markDirtyFromParent();
   }
   for (auto [root, parent] : roots) root->markActiveFlags();
   for (auto [root, parent] : roots) root->deliverActivation();

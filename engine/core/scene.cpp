@@ -43,7 +43,7 @@ int detail::nextSubsystemId() {
   return next++;
 }
 
-Scene::Scene() {
+Scene::Scene() : transforms_(TransformStore::create()) {
   liveScenes().push_back(this);
   currentScene() = this;
   input_ = &subsystem<InputState>();
@@ -58,6 +58,7 @@ Scene::~Scene() {
   while (!roots_.empty()) destroyImmediate(roots_.back());
   reclaim();
   destroySubsystems();
+  transforms_->orphan();
   std::erase(liveScenes(), this);
   if (currentScene() == this) currentScene() = liveScenes().empty() ? nullptr : liveScenes().back();
 }
@@ -89,14 +90,11 @@ Scene* Scene::current() { return currentScene(); }
 void Scene::makeCurrent() { currentScene() = this; }
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
-  auto* go = new GameObject(std::move(name), this);
-  if (parent) {
-    go->transform_->parent_ = parent;
-    parent->children_.push_back(go->transform_);
-    go->scene_ = parent->gameObject().scene_;
-  } else {
+  auto* go = new GameObject(std::move(name), parent ? parent->gameObject().scene_ : this);
+  if (parent)
+    go->transform_->linkUnder(parent);
+  else
     roots_.push_back(go);
-  }
   go->refreshActive();
   return go;
 }
@@ -233,6 +231,7 @@ void Scene::step(double frameTime, double realFrameTime) {
   routines_->tick(false);
   dispatch(kLateUpdate, "lateUpdate", [](Component* c) { c->lateUpdate(); });
   const auto t2 = Steady::now();
+  transforms_->flush();
   render.invoke();
   const auto t3 = Steady::now();
   stats_.physicsMs = ms(t0, t1);
@@ -264,6 +263,7 @@ void Scene::runPhysics(double scaledDelta) {
     clock_.fixedTime += step;
     clock_.time = clock_.fixedTime;
     dispatch(kFixedUpdate, "fixedUpdate", [](Component* c) { c->fixedUpdate(); });
+    transforms_->flush();
     physicsStepped.invoke();
   }
   clock_.inFixedStep = false;

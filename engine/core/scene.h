@@ -6,11 +6,13 @@
 //   2. start() for every component enabled since the last frame
 //   3. physics steps: as many fixed steps as the accumulated scaled time allows (at most
 //      maximumDeltaTime per frame); in each, game time is the step's time, every
-//      fixedUpdate() runs, then the physicsStepped hook syncs the query world
+//      fixedUpdate() runs, the transform store is brought up to date, then the
+//      physicsStepped hook syncs the query world
 //   4. update() for every enabled component, in creation order
 //   5. timed sequences waiting for a frame, for seconds or for a condition resume
 //   6. lateUpdate()
-//   7. drawing (the render hook; nothing subscribes headless)
+//   7. the transform store is brought up to date, then drawing (the render hook;
+//      nothing subscribes headless)
 //   8. timed sequences waiting for the end of the frame resume
 //   9. deferred and due delayed destructions happen; freed memory is reclaimed
 // Components added during a frame start updating in the next one. Per-frame walks never
@@ -24,6 +26,10 @@
 // its component. The frame catches it at that call, logs one error naming the object, the
 // component and the message, disables the component (its onDisable runs) and goes on with
 // the rest of the scene. Re-enabling the component is the owner's decision.
+//
+// Transforms: the scene owns the TransformStore holding its transforms' poses (see
+// transform_store.h); Transform is a handle into it. The two flushes above are the fixed
+// points where world values are computed top-down; reads between them resolve on demand.
 //
 // Scene-wide state lives in the scene, never in a static: the modules above the core keep
 // theirs as subsystems of the scene (the physics and render worlds, the audio world, the
@@ -41,6 +47,7 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
+#include "engine/core/transform_store.h"
 
 namespace engine {
 
@@ -82,6 +89,8 @@ class Scene {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   InputState& input() { return *input_; }
+  // The poses of the scene's transforms (see transform_store.h).
+  TransformStore& transforms() { return *transforms_; }
 
   // The scene's subsystem of type T, made on first use (T(Scene&) or T()).
   template <typename T>
@@ -179,6 +188,7 @@ class Scene {
   void* addSubsystem(int id, void* instance, void (*destroy)(void*));
   void destroySubsystems();
 
+  TransformStore* transforms_;  // frees itself after the scene's last transform
   Clock clock_;
   FrameStats stats_;
   std::vector<SubsystemSlot> subsystems_;  // by subsystem id

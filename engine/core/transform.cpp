@@ -9,67 +9,36 @@
 
 namespace engine {
 
-namespace {
+Transform::Transform() : Transform(TransformStore::assetSpace()) {}
 
-// The local matrix T * R * S built directly: rotation columns scaled, translation last.
-glm::mat4 localMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
-  const glm::mat3 r = glm::mat3_cast(q);
-  return {glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f), glm::vec4(p, 1.0f)};
-}
+Transform::Transform(TransformStore& store) : store_(&store), index_(store.allocate(this)) {}
 
-// a * b for affine matrices (last row 0, 0, 0, 1): a 3x3 product and a translation.
-glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
-  const glm::mat3 a3(a);
-  return {glm::vec4(a3 * glm::vec3(b[0]), 0.0f), glm::vec4(a3 * glm::vec3(b[1]), 0.0f),
-          glm::vec4(a3 * glm::vec3(b[2]), 0.0f), glm::vec4(a3 * glm::vec3(b[3]) + glm::vec3(a[3]), 1.0f)};
-}
-
-}  // namespace
+Transform::~Transform() { store_->release(index_); }
 
 void Transform::markDirty() {
   hasChanged = true;
-  if (dirty_) return;  // descendants of a dirty node are already dirty (and moved on)
-  dirty_ = true;
-  ++poseRevision_;
+  if (store_->dirty(index_)) return;  // descendants of a dirty node are already dirty
+  store_->ancestorChanged(index_);
   for (Transform* c : children_) c->markDirty();
 }
 
-void Transform::setLocalRotation(const glm::quat& q) {
-  localRotation_ = q;
-  poseChanged();
-}
-
-void Transform::setLocalScale(const glm::vec3& s) {
-  localScale_ = s;
-  poseChanged();
-}
-
-const glm::mat4& Transform::localToWorldMatrix() const {
-  if (!dirty_) return localToWorld_;
-  const glm::mat4 local = localMatrix(localPosition_, localRotation_, localScale_);
-  if (parent_) {
-    localToWorld_ = affineProduct(parent_->localToWorldMatrix(), local);
-    worldRotation_ = parent_->rotation() * localRotation_;
-  } else {
-    localToWorld_ = local;
-    worldRotation_ = localRotation_;
+void Transform::setLocalPosesOf(std::span<Transform* const> transforms, std::span<const glm::vec3> positions,
+                                std::span<const glm::quat> rotations) {
+  const std::size_t count = transforms.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Transform* t = transforms[i];
+    TransformStore::Local& local = t->store_->localForWrite(t->index_);
+    local.position = positions[i];
+    local.rotation = rotations[i];
+    t->hasChanged = true;
+    t->store_->poseChanged(t->index_);
+    for (Transform* c : t->children_) c->markDirty();
   }
-  dirty_ = false;
-  return localToWorld_;
-}
-
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
-
-glm::quat Transform::rotation() const {
-  localToWorldMatrix();
-  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
   const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-  return parentScale * localScale_;
+  return parentScale * localScale();
 }
 
 void Transform::setPosition(const glm::vec3& p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
@@ -85,7 +54,7 @@ void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 
 glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation()); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -105,7 +74,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
   if (worldSpace)
     setRotation(delta * rotation());
   else
-    setLocalRotation(localRotation_ * delta);
+    setLocalRotation(localRotation() * delta);
 }
 
 void Transform::rotateAround(const glm::vec3& pivot, const glm::vec3& axis, float degrees) {
@@ -117,9 +86,7 @@ void Transform::translate(const glm::vec3& delta, bool worldSpace) {
   setPosition(position() + (worldSpace ? delta : transformDirection(delta)));
 }
 
-glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
-}
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const { return worldMatrix().transformPoint(local); }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
@@ -131,14 +98,32 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
   return glm::inverse(rotation()) * world;
 }
 
-glm::vec3 Transform::transformVector(const glm::vec3& local) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(local, 0.0f));
-}
+glm::vec3 Transform::transformVector(const glm::vec3& local) const { return worldMatrix().transformVector(local); }
 
 void Transform::detachFromParent() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  store_->setParent(index_, -1);
+}
+
+void Transform::moveToStore(TransformStore& to) {
+  index_ = store_->moveSlotTo(index_, to);
+  store_ = &to;
+  for (Transform* c : children_) {
+    c->moveToStore(to);
+    to.setParent(c->index_, index_);
+  }
+}
+
+void Transform::linkUnder(Transform* parent) {
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(this);
+    if (parent->store_ != store_) moveToStore(*parent->store_);
+  }
+  store_->setParent(index_, parent ? parent->index_ : -1);
+  poseChanged();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -150,15 +135,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   GameObject& object = gameObject();
   detachFromParent();
   object.detachRoot();
-  parent_ = parent;
-  if (parent_) {
-    parent_->children_.push_back(this);
-    if (parent_->gameObject().scene_ != object.scene_) object.moveToScene(parent_->gameObject().scene_);
-  } else {
-    object.attachRoot();
-  }
-  dirty_ = false;
-  markDirty();
+  if (parent && parent->gameObject().scene_ != object.scene_) object.moveToScene(parent->gameObject().scene_);
+  linkUnder(parent);
+  if (!parent) object.attachRoot();
   if (worldPositionStays) {
     setPositionAndRotation(worldPos, worldRot);
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);

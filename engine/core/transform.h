@@ -1,14 +1,19 @@
 #pragma once
 // Transforms: local position, rotation and scale under an optional parent, with world
-// values derived through cached matrices. A change marks the subtree dirty (stopping at an
-// already-dirty node: its descendants are dirty too); world values are recomputed lazily.
-// A leaf (no children) is marked without a walk, so per-step pose writes stay cheap.
-// poseRevision() moves on whenever the world values may have changed, so a consumer (the
-// physics sync) can tell what changed since it last looked without clearing shared flags.
+// values derived through cached affine matrices.
 //
-// Layout: the fields a pose write touches (change flags, local position and rotation, the
-// parent and the children) share one cache line, and the cached world matrix fills the
-// next one, so loops over many transforms touch as few lines as possible.
+// A Transform is a handle: its pose lives in the scene's TransformStore (see
+// transform_store.h), one contiguous slot per transform, and follows the object when it
+// moves to another scene's hierarchy. A pose write marks the slot dirty (a node with
+// children marks its subtree, stopping at nodes already dirty); the scene brings world
+// values up to date top-down at the frame's fixed points, and a read in between resolves
+// what it needs on demand, so every read is exact. poseRevision() moves on whenever the
+// world values may have changed, and the store tells watchers (the physics and render
+// worlds) which of their items changed, so they never re-read transforms that stood still.
+//
+// Bulk writes: setLocalPosesOf() writes local positions and rotations of many transforms
+// in one call (the swarm's kernel writes thousands a frame), with the same effect as
+// setLocalPositionAndRotation on each.
 //
 // Conventions: +Y up, forward is local +Z, right is local +X (see engine/math/conventions.h).
 
@@ -16,36 +21,50 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/core/block_arena.h"
 #include "engine/core/component.h"
+#include "engine/core/transform_store.h"
 
 namespace engine {
 
-// Transforms come from one arena, so that objects created together have their transforms
+// Transforms come from one arena, so that objects created together have their handles
 // side by side.
 class Transform : public Component, public ArenaAllocated<Transform> {
  public:
-  Transform() = default;
+  Transform();
+  ~Transform() override;
 
-  const glm::vec3& localPosition() const { return localPosition_; }
-  const glm::quat& localRotation() const { return localRotation_; }
-  const glm::vec3& localScale() const { return localScale_; }
+  glm::vec3 localPosition() const { return store_->local(index_).position; }
+  glm::quat localRotation() const { return store_->local(index_).rotation; }
+  glm::vec3 localScale() const { return store_->local(index_).scale; }
   void setLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
+    store_->localForWrite(index_).position = p;
     poseChanged();
   }
-  void setLocalRotation(const glm::quat& q);
-  void setLocalScale(const glm::vec3& s);
+  void setLocalRotation(const glm::quat& q) {
+    store_->localForWrite(index_).rotation = q;
+    poseChanged();
+  }
+  void setLocalScale(const glm::vec3& s) {
+    store_->localForWrite(index_).scale = s;
+    poseChanged();
+  }
   void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    localPosition_ = p;
-    localRotation_ = q;
+    TransformStore::Local& local = store_->localForWrite(index_);
+    local.position = p;
+    local.rotation = q;
     poseChanged();
   }
+  // setLocalPositionAndRotation(positions[i], rotations[i]) on transforms[i], for every i
+  // (the spans have equal sizes).
+  static void setLocalPosesOf(std::span<Transform* const> transforms, std::span<const glm::vec3> positions,
+                              std::span<const glm::quat> rotations);
 
-  glm::vec3 position() const;
-  glm::quat rotation() const;
+  glm::vec3 position() const { return worldMatrix().position(); }
+  glm::quat rotation() const { return store_->worldRotation(index_); }
   glm::vec3 lossyScale() const;
   void setPosition(const glm::vec3& p);
   void setRotation(const glm::quat& q);
@@ -67,8 +86,10 @@ class Transform : public Component, public ArenaAllocated<Transform> {
   void rotateAround(const glm::vec3& pivot, const glm::vec3& axis, float degrees);
   void translate(const glm::vec3& delta, bool worldSpace = true);
 
-  const glm::mat4& localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const;
+  // The world matrix as an affine 3x4 (see Affine; valid until the next transform is made).
+  const Affine& worldMatrix() const { return store_->worldMatrix(index_); }
+  glm::mat4 localToWorldMatrix() const { return worldMatrix().toMat4(); }
+  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 transformDirection(const glm::vec3& local) const;
@@ -93,50 +114,46 @@ class Transform : public Component, public ArenaAllocated<Transform> {
   // Moves on with every change of this transform's world values (its own pose, an
   // ancestor's, a new parent): values read while it reads r are the values of revision r.
   // It moves once for the changes made before the world values are next computed.
-  std::uint32_t poseRevision() const { return poseRevision_; }
+  std::uint32_t poseRevision() const { return store_->revision(index_); }
 
- private:
-  // Colder values, in the room before the aligned line.
-  glm::vec3 localScale_{1.0f};
-  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  std::uint32_t poseRevision_ = 0;
+  // The store holding this transform's pose and its slot there (the slot changes when the
+  // object moves to another scene's hierarchy).
+  TransformStore& store() const { return *store_; }
+  int storeSlot() const { return index_; }
+  // store().watch(storeSlot(), watcher, item), kept across moves between stores.
+  void watch(TransformWatcher* watcher, int item) const { store_->watch(index_, watcher, item); }
+  void unwatch(TransformWatcher* watcher, int item) const { store_->unwatch(index_, watcher, item); }
+  // Asks for this handle's memory ahead of a read (loops over thousands of transforms).
+  void prefetch() const { __builtin_prefetch(&store_); }
 
- public:
-  // Set whenever the pose changes; consumers (e.g. physics sync) clear it.
-  alignas(64) bool hasChanged = true;
+  // Set whenever the pose changes; consumers clear it.
+  bool hasChanged = true;
 
  private:
   friend class GameObject;
   friend class Scene;
   friend class Cloner;
   friend class ContentLibrary;
+  // For a new object: its pose lives in the store of its scene (or of the asset space).
+  explicit Transform(TransformStore& store);
   // This node's own pose changed: its world values and those of its subtree are stale.
   void poseChanged() {
-    if (children_.empty()) {
-      hasChanged = true;
-      dirty_ = true;
-      ++poseRevision_;
-      return;
-    }
-    dirty_ = false;
-    markDirty();
+    hasChanged = true;
+    store_->poseChanged(index_);
+    for (Transform* c : children_) c->markDirty();
   }
+  // An ancestor changed.
   void markDirty();
-  // After being linked under a new parent without setParent: world values change.
-  void markDirtyFromParent() {
-    dirty_ = false;
-    markDirty();
-  }
+  // Links this transform as the last child of parent (nullptr: none), moving its subtree to
+  // the parent's store when that is another; world values change.
+  void linkUnder(Transform* parent);
   void detachFromParent();
+  void moveToStore(TransformStore& to);
 
-  // The rest of the pose-write line, after hasChanged.
-  mutable bool dirty_ = true;
-  glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  TransformStore* store_;
+  int index_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  // Read together with the flags above when world values are asked for.
-  mutable glm::mat4 localToWorld_{1.0f};
 };
 
 }  // namespace engine

@@ -33,11 +33,6 @@ const Reflect<CapsuleCollider, Collider> reflectCapsuleCollider{"CapsuleCollider
 
 }  // namespace
 
-Collider::Placement Collider::placementFromMatrix(const glm::mat4& m, const glm::vec3& local) {
-  return {glm::vec3(m * glm::vec4(local, 1.0f)),
-          {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))}};
-}
-
 void Collider::onEnable() {
   pose_ = &transform();
   if (Scene* s = scene()) PhysicsWorld::obtain(*s).add(this);

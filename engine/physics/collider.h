@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -47,12 +48,15 @@ class Collider : public Component {
     glm::vec3 scale;
   };
   static Placement placementOf(const Transform& t, const glm::vec3& local) {
-    if (t.parent()) return placementFromMatrix(t.localToWorldMatrix(), local);
+    if (t.parent()) return placementFromMatrix(t.worldMatrix(), local);
     const glm::vec3 s = t.localScale();
     const glm::vec3 offset = local == glm::vec3(0.0f) ? local : t.localRotation() * (s * local);
     return {t.localPosition() + offset, glm::abs(s)};
   }
-  static Placement placementFromMatrix(const glm::mat4& m, const glm::vec3& local);
+  static Placement placementFromMatrix(const Affine& m, const glm::vec3& local) {
+    const glm::vec3 x = m.axis(0), y = m.axis(1), z = m.axis(2);
+    return {m.transformPoint(local), glm::sqrt(glm::vec3(glm::dot(x, x), glm::dot(y, y), glm::dot(z, z)))};
+  }
 
  private:
   friend class PhysicsWorld;
@@ -62,7 +66,9 @@ class Collider : public Component {
   const ShapeKind kind_;
 };
 
-class SphereCollider final : public Collider {
+// Sphere colliders, the common kind, come from one arena, so the sync's field check walks
+// them almost in sequence.
+class SphereCollider final : public Collider, public ArenaAllocated<SphereCollider> {
  public:
   SphereCollider() : Collider(ShapeKind::Sphere) {}
   float radius = 0.5f;

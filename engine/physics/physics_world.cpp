@@ -14,20 +14,9 @@
 namespace engine {
 namespace {
 
-// The sync reads colliders and transforms scattered over the heap; asking for them a few
-// colliders ahead keeps it from waiting on memory one object at a time.
+// The field check reads every collider; asking for them a few colliders ahead keeps it
+// from waiting on memory one object at a time.
 constexpr int kPrefetchAhead = 8;
-
-// Asks for the memory lines holding first and last (objects here span at most two).
-void prefetchSpan(const void* first, const void* last) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(first);
-  __builtin_prefetch(last);
-#else
-  (void)first;
-  (void)last;
-#endif
-}
 
 }  // namespace
 
@@ -42,6 +31,7 @@ PhysicsWorld::~PhysicsWorld() {
   scene_.physicsStepped.unsubscribe(stepped_);
   for (Proxy& p : proxies_)
     if (p.collider) {
+      p.collider->pose().unwatch(&changed_, p.collider->slot_);
       p.collider->world_ = nullptr;
       p.collider->slot_ = -1;
     }
@@ -55,6 +45,7 @@ void PhysicsWorld::add(Collider* collider) {
     shapes_.emplace_back();
     keys_.emplace_back();
     grid_.reserve(slot + 1);
+    changed_.reserveItems(slot + 1);
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
@@ -62,6 +53,7 @@ void PhysicsWorld::add(Collider* collider) {
   proxies_[slot].collider = collider;
   collider->world_ = this;
   collider->slot_ = slot;
+  collider->pose().watch(&changed_, slot);
   joined_.push_back(slot);
   syncSlot(slot);
   ++count_;
@@ -69,6 +61,7 @@ void PhysicsWorld::add(Collider* collider) {
 
 void PhysicsWorld::remove(Collider* collider) {
   const int slot = collider->slot_;
+  collider->pose().unwatch(&changed_, slot);
   grid_.erase(slot);
   proxies_[slot].collider = nullptr;
   freeSlots_.push_back(slot);
@@ -97,40 +90,53 @@ Aabb PhysicsWorld::boundsOf(int slot) const {
   return {p.sphere.center - p.sphere.radius, p.sphere.center + p.sphere.radius};
 }
 
+bool PhysicsWorld::fieldsChanged(int slot) const {
+  const Collider* c = proxies_[static_cast<std::size_t>(slot)].collider;
+  if (c->kind_ != ShapeKind::Sphere) return true;  // other kinds are rebuilt at every sync
+  const SphereKey& key = keys_[static_cast<std::size_t>(slot)];
+  return !key.valid || key.center != c->center || key.radius != static_cast<const SphereCollider*>(c)->radius ||
+         key.layer != c->layer;
+}
+
+void PhysicsWorld::refresh(int slot) {
+  Proxy& p = proxies_[slot];
+  const Collider* c = p.collider;
+  if (!c) return;
+  p.kind = c->kind_;
+  p.layerBit = c->layerBit();
+  if (c->kind_ == ShapeKind::Sphere) {
+    const auto* sphere = static_cast<const SphereCollider*>(c);
+    SphereShape shape;
+    sphere->worldSphere(shape);
+    p.sphere = shape;
+    SphereKey& key = keys_[static_cast<std::size_t>(slot)];
+    key.center = c->center;
+    key.radius = sphere->radius;
+    key.layer = c->layer;
+    key.valid = true;
+    grid_.update(slot, shape.center, glm::vec3(shape.radius));
+    return;
+  }
+  ::new (static_cast<void*>(&shapes_[slot])) Shape(c->worldShape());
+  grid_.place(slot, engine::boundsOf(shapes_[slot]));
+}
+
 void PhysicsWorld::syncTransforms() {
+  // One pass in slot order: colliders sit almost in sequence in memory (SphereCollider's
+  // arena), so reading each one's fields costs little; only the changed ones go further.
   const int n = static_cast<int>(proxies_.size());
-  const auto refresh = [this, n](int slot, glm::vec3& center, glm::vec3& half) {
+  for (int slot = 0; slot < n; ++slot) {
     if (slot + 2 * kPrefetchAhead < n)
-      if (const Collider* ahead = proxies_[slot + 2 * kPrefetchAhead].collider)
-        prefetchSpan(&ahead->center, &ahead->kind_);
-    if (slot + kPrefetchAhead < n)
-      if (const Collider* ahead = proxies_[slot + kPrefetchAhead].collider)
-        prefetchSpan(&ahead->pose_->localScale(), &ahead->pose_->children());
-    Proxy& p = proxies_[slot];
-    const Collider* c = p.collider;
-    p.kind = c->kind_;
-    p.layerBit = c->layerBit();
-    // Spheres, the common kind, take an inlined path and are skipped when nothing they
-    // are computed from changed; other shapes are built in place.
-    if (c->kind_ == ShapeKind::Sphere) {
-      const auto* sphere = static_cast<const SphereCollider*>(c);
-      SphereKey& key = keys_[slot];
-      const std::uint32_t revision = c->pose().poseRevision();
-      if (!key.valid || key.poseRevision != revision || key.center != c->center || key.radius != sphere->radius ||
-          key.layer != c->layer) {
-        sphere->worldSphere(p.sphere);
-        key = {revision, c->center, sphere->radius, c->layer, true};
-      }
-      center = p.sphere.center;
-      half = glm::vec3(p.sphere.radius);
-      return;
-    }
-    ::new (static_cast<void*>(&shapes_[slot])) Shape(c->worldShape());
-    const Aabb box = engine::boundsOf(shapes_[slot]);
-    center = 0.5f * (box.min + box.max);
-    half = 0.5f * (box.max - box.min);
-  };
-  grid_.sync(refresh, [this](int slot) { return boundsOf(slot); });
+      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + 2 * kPrefetchAhead)].collider)
+        __builtin_prefetch(&ahead->center);
+    if (slot + kPrefetchAhead < n && changed_.listed(slot + kPrefetchAhead))
+      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + kPrefetchAhead)].collider)
+        ahead->pose_->prefetch();
+    if (proxies_[static_cast<std::size_t>(slot)].collider && (changed_.listed(slot) || fieldsChanged(slot)))
+      refresh(slot);
+  }
+  changed_.clear();
+  grid_.endSync();
   joined_.clear();
 }
 

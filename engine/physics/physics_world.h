@@ -4,11 +4,14 @@
 //
 // A collider is in the world while it is enabled on an active object; from the moment it
 // is disabled, deactivated or destroyed it is never found. At each sync the world copies
-// every collider's world shape and layer: after each physics step's fixedUpdates (through
-// the scene's physicsStepped hook) and on syncTransforms(). A sphere whose transform and
-// fields did not change since the last sync keeps its shape without computing it again. Queries see the shapes as of
-// the last sync; a collider that joined since is seen as it is at the query. The static
-// facade (physics.h) adds automatic synchronisation on top.
+// every changed collider's world shape and layer: after each physics step's fixedUpdates
+// (through the scene's physicsStepped hook) and on syncTransforms(). The world watches its
+// colliders' transforms in the transform store, so a sync recomputes only the colliders
+// whose transform moved, plus those whose fields (centre, size, layer) changed, found by
+// comparing each sphere's fields with those its shape was computed from (other shapes are
+// rebuilt at every sync). Queries see the shapes as of the last sync; a collider that
+// joined since is seen as it is at the query. The static facade (physics.h) adds automatic
+// synchronisation on top.
 //
 // Results come in no particular order; a full buffer drops further results. Nothing here
 // allocates in steady state.
@@ -17,6 +20,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "engine/core/transform_store.h"
 #include "engine/physics/shape.h"
 #include "engine/physics/uniform_grid.h"
 
@@ -78,6 +82,10 @@ class PhysicsWorld {
   // Reads the colliders that joined since the last sync as they are now.
   void refreshJoined();
   void syncSlot(int slot);
+  // Whether the collider's fields differ from those its shape was computed from.
+  bool fieldsChanged(int slot) const;
+  // Recomputes the slot's world shape and moves it in the grid.
+  void refresh(int slot);
   Aabb boundsOf(int slot) const;
   // fn(shape) on the slot's world shape.
   template <typename Fn>
@@ -90,10 +98,8 @@ class PhysicsWorld {
   void sweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
              std::uint32_t layerMask, OnHit&& onHit);
 
-  // What a sphere's world shape was last computed from: while the transform's revision
-  // and the collider's fields match, the sync keeps the shape instead of computing it.
+  // The fields a sphere's world shape was last computed from.
   struct SphereKey {
-    std::uint32_t poseRevision = 0;
     glm::vec3 center{0.0f};
     float radius = 0.0f;
     int layer = 0;
@@ -106,7 +112,8 @@ class PhysicsWorld {
   std::vector<SphereKey> keys_;  // by slot
   std::vector<Shape> shapes_;    // by slot, for colliders other than spheres
   std::vector<int> freeSlots_;
-  std::vector<int> joined_;  // slots that joined since the last sync
+  std::vector<int> joined_;   // slots that joined since the last sync
+  TransformWatcher changed_;  // slots to refresh at the next sync
   int count_ = 0;
   UniformGrid grid_;
   Scene& scene_;

@@ -45,6 +45,7 @@ void UniformGrid::reserve(int count) {
   next_.resize(static_cast<std::size_t>(count));
   prev_.resize(static_cast<std::size_t>(count));
   cellOf_.resize(static_cast<std::size_t>(count), kAbsent);
+  boxes_.resize(static_cast<std::size_t>(count));
 }
 
 void UniformGrid::link(int item, int cell) {
@@ -71,17 +72,92 @@ void UniformGrid::moveTo(int item, int cell) {
   link(item, cell);
 }
 
-void UniformGrid::place(int item, const Aabb& box) {
-  const glm::vec3 c = 0.5f * (box.min + box.max);
-  const glm::vec3 e = box.max - box.min;
-  const int cell = cellFor(c, std::max(std::max(e.x, e.y), e.z));
+namespace {
+float sideOf(const glm::vec3& half) { return 2.0f * std::max(std::max(half.x, half.y), half.z); }
+}  // namespace
+
+bool UniformGrid::countedFinite(int item) const {
+  return cellOf_[item] != kAbsent && sideOf(boxes_[item].half) < kHuge;  // written so that NaN fails
+}
+
+void UniformGrid::update(int item, glm::vec3 center, glm::vec3 half) {
+  const float side = sideOf(half);
+  const bool finite = side < kHuge;
+  if (finite != countedFinite(item)) finite_ += finite ? 1 : -1;
+  boxes_[item] = {center, half};
+  const int cell = cellFor(center, side);
+  if (cell != largeCell_)
+    // The reach only grows between measurements; a larger reach costs time, never results.
+    reach_ = glm::max(reach_, half + glm::vec3(1e-3f * std::max(cellSize_, 0.0f)));
+  else if (side <= cellSize_ && std::abs(center.x) < kHuge && std::abs(center.y) < kHuge && std::abs(center.z) < kHuge)
+    outside_ = true;
   if (cell != cellOf_[item]) moveTo(item, cell);
-  // The reach must cover the newcomer until the next sync recomputes it.
-  if (cell != largeCell_) reach_ = glm::max(reach_, 0.5f * e + glm::vec3(1e-3f * cellSize_));
 }
 
 void UniformGrid::erase(int item) {
+  if (countedFinite(item)) --finite_;
   if (cellOf_[item] != kAbsent) unlink(item);
+}
+
+void UniformGrid::endSync() {
+  Figures f;
+  f.finite = finite_;
+  f.sideSum = typicalSide_ * static_cast<float>(finite_);
+  f.outside = outside_;
+  f.measure = ++syncs_ % kMeasureEvery == 0;
+  outside_ = false;
+  glm::vec3 largest(0.0f);
+  if (f.measure) {
+    // Every few syncs: the typical size, the centres' bounds and the reach, measured exactly.
+    f.sideSum = 0.0f;
+    const int count = static_cast<int>(cellOf_.size());
+    for (int item = 0; item < count; ++item) {
+      const int cell = cellOf_[item];
+      if (cell == kAbsent) continue;
+      const ItemBox& box = boxes_[item];
+      const float side = sideOf(box.half);
+      if (side < kHuge) f.sideSum += side;
+      f.lo = glm::min(f.lo, box.center);
+      f.hi = glm::max(f.hi, box.center);
+      if (cell != largeCell_) largest = glm::max(largest, box.half);
+    }
+    typicalSide_ = f.finite ? f.sideSum / static_cast<float>(f.finite) : 0.0f;
+  }
+  if (!layoutFits(f)) return relayOut();
+  if (f.measure) reach_ = largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
+}
+
+UniformGrid::Figures UniformGrid::measureAll() const {
+  Figures f;
+  f.measure = true;
+  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
+    if (cellOf_[item] == kAbsent) continue;
+    const glm::vec3 c = boxes_[item].center;
+    const float side = sideOf(boxes_[item].half);
+    if (!(side < kHuge && std::abs(c.x) < kHuge && std::abs(c.y) < kHuge && std::abs(c.z) < kHuge)) continue;
+    ++f.finite;
+    f.sideSum += side;
+    f.lo = glm::min(f.lo, c);
+    f.hi = glm::max(f.hi, c);
+  }
+  if (f.finite == 0) f.lo = f.hi = glm::vec3(0.0f);
+  return f;
+}
+
+void UniformGrid::relayOut() {
+  const Figures f = measureAll();
+  typicalSide_ = f.finite ? f.sideSum / static_cast<float>(f.finite) : 0.0f;
+  layOut(f);
+  glm::vec3 largest(0.0f);
+  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
+    if (cellOf_[item] == kAbsent) continue;
+    const ItemBox& box = boxes_[item];
+    const int cell = cellFor(box.center, sideOf(box.half));
+    if (cell != largeCell_) largest = glm::max(largest, box.half);
+    cellOf_[item] = kAbsent;  // the new layout emptied every cell
+    link(item, cell);
+  }
+  reach_ = largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
 }
 
 bool UniformGrid::layoutFits(const Figures& f) const {

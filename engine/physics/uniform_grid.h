@@ -8,11 +8,14 @@
 // outside the layout or has non-finite coordinates are kept in a large list every query
 // visits.
 //
-// A cell is an intrusive doubly linked list, so an item that changes cell moves in O(1)
-// and a sync costs one pass over the items with no sorting. The layout is kept from sync to
-// sync while the boxes fit it, and laid out afresh when they left it or it became too
-// coarse or too fine for them. Nothing allocates once the arrays have grown to the
-// scene's size.
+// A cell is an intrusive doubly linked list, so an item that changes cell moves in O(1).
+// Items are updated one by one (only those whose box changed). The figures the layout is
+// judged by are kept cheaply between syncs (the count of finite boxes exactly, the largest
+// half size in cells as a bound that only grows), and every few syncs the grid measures
+// its boxes exactly (their typical size, the centres' bounds, the largest half size). The layout is
+// kept from sync to sync while the boxes fit it, and laid out afresh when they left it or it
+// became too coarse or too fine for them. Nothing allocates once the arrays have grown to
+// the scene's size.
 //
 // Queries call visit(item) for every item whose box may touch the query shape (a superset
 // of those that do), each at most once; a visitor returns false to stop the query.
@@ -32,16 +35,13 @@ class UniformGrid {
  public:
   // Makes room for items 0..count-1.
   void reserve(int count);
-  // Between syncs: puts an item in (or moves it to) the cell of its box.
-  void place(int item, const Aabb& box);
+  // Puts an item in (or moves it to) the cell of its box, given by centre and half size.
+  void update(int item, glm::vec3 center, glm::vec3 half);
+  void place(int item, const Aabb& box) { update(item, 0.5f * (box.min + box.max), 0.5f * (box.max - box.min)); }
   void erase(int item);
-
-  // A sync: refresh(item, center, half) gives every item in the grid its new box (centre
-  // and half size), in item order, and the items move to their new cells. When the boxes no
-  // longer fit the layout, the cells are laid out afresh and every item placed again,
-  // with boxOf(item) giving its box.
-  template <typename Refresh, typename BoxOf>
-  void sync(Refresh&& refresh, BoxOf&& boxOf);
+  // Ends a sync (a round of updates): when the boxes no longer fit the layout, the cells
+  // are laid out afresh and every item placed again.
+  void endSync();
 
   // Items that may come within `radius` of `center`.
   template <typename Visit>
@@ -91,10 +91,10 @@ class UniformGrid {
   bool layoutFits(const Figures& figures) const;
   void layOut(const Figures& figures);
   // The figures of every item's box, measured exactly, for a new layout.
-  template <typename BoxOf>
-  Figures measureAll(BoxOf& boxOf) const;
-  template <typename BoxOf>
-  void relayOut(BoxOf& boxOf);
+  Figures measureAll() const;
+  void relayOut();
+  // Whether the item is in the grid with a box of finite size.
+  bool countedFinite(int item) const;
   template <typename Visit>
   bool visitCell(int cell, Visit& visit) const {
     for (int i = head_[cell]; i != kAbsent; i = next_[i])
@@ -121,77 +121,15 @@ class UniformGrid {
   std::vector<int> next_;
   std::vector<int> prev_;
   std::vector<int> cellOf_;  // kAbsent for items not in the grid
+  struct ItemBox {
+    glm::vec3 center{0.0f};
+    glm::vec3 half{0.0f};
+  };
+  std::vector<ItemBox> boxes_;  // by item, as last updated
+  int finite_ = 0;              // items in the grid whose box has a finite size
+  float typicalSide_ = 0.0f;    // their mean side, as last measured
+  bool outside_ = false;        // a box that fits a cell fell outside the layout
 };
-
-// One pass over the items; the running figures are locals, so they stay in registers.
-template <typename Refresh, typename BoxOf>
-void UniformGrid::sync(Refresh&& refresh, BoxOf&& boxOf) {
-  Figures f;
-  f.measure = ++syncs_ % kMeasureEvery == 0;
-  const int count = static_cast<int>(cellOf_.size());
-  for (int item = 0; item < count; ++item) {
-    if (cellOf_[item] == kAbsent) continue;
-    glm::vec3 center, half;
-    refresh(item, center, half);
-    const float side = 2.0f * std::max(std::max(half.x, half.y), half.z);
-    if (side < kHuge) {  // written so that NaN fails
-      ++f.finite;
-      f.sideSum += side;
-    }
-    if (f.measure) {
-      f.lo = glm::min(f.lo, center);
-      f.hi = glm::max(f.hi, center);
-    }
-    const int cell = cellFor(center, side);
-    if (cell != largeCell_)
-      f.largest = glm::max(f.largest, half);
-    else if (side <= cellSize_ && std::abs(center.x) < kHuge && std::abs(center.y) < kHuge &&
-             std::abs(center.z) < kHuge)
-      f.outside = true;
-    if (cell != cellOf_[item]) moveTo(item, cell);
-  }
-  if (layoutFits(f)) {
-    reach_ = f.largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
-    return;
-  }
-  relayOut(boxOf);
-}
-
-template <typename BoxOf>
-UniformGrid::Figures UniformGrid::measureAll(BoxOf& boxOf) const {
-  Figures f;
-  f.measure = true;
-  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
-    if (cellOf_[item] == kAbsent) continue;
-    const Aabb box = boxOf(item);
-    const glm::vec3 c = 0.5f * (box.min + box.max);
-    const glm::vec3 e = box.max - box.min;
-    const float side = std::max(std::max(e.x, e.y), e.z);
-    if (!(side < kHuge && std::abs(c.x) < kHuge && std::abs(c.y) < kHuge && std::abs(c.z) < kHuge)) continue;
-    ++f.finite;
-    f.sideSum += side;
-    f.lo = glm::min(f.lo, c);
-    f.hi = glm::max(f.hi, c);
-  }
-  if (f.finite == 0) f.lo = f.hi = glm::vec3(0.0f);
-  return f;
-}
-
-template <typename BoxOf>
-void UniformGrid::relayOut(BoxOf& boxOf) {
-  layOut(measureAll(boxOf));
-  glm::vec3 largest(0.0f);
-  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
-    if (cellOf_[item] == kAbsent) continue;
-    const Aabb box = boxOf(item);
-    const glm::vec3 half = 0.5f * (box.max - box.min);
-    const int cell = cellFor(0.5f * (box.min + box.max), 2.0f * std::max(std::max(half.x, half.y), half.z));
-    if (cell != largeCell_) largest = glm::max(largest, half);
-    cellOf_[item] = kAbsent;
-    link(item, cell);
-  }
-  reach_ = largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
-}
 
 template <typename Visit>
 void UniformGrid::visitSphere(const glm::vec3& center, float radius, Visit&& visit) const {

@@ -55,6 +55,7 @@ class MeshRenderer : public Component, public TweenTarget {
   RenderWorld* world_ = nullptr;
   RenderBatch* batch_ = nullptr;
   int batchIndex_ = -1;
+  int worldId_ = -1;  // its id in the world while registered
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sorting_layers.h"
@@ -42,14 +43,35 @@ void RenderWorld::removeLighting(SceneLighting* lighting) { removeKeepingOrder(l
 void RenderWorld::addParticleSystem(ParticleSystem* system) { addOnce(particleSystems_, system); }
 void RenderWorld::removeParticleSystem(ParticleSystem* system) { removeKeepingOrder(particleSystems_, system); }
 
+RenderWorld::~RenderWorld() {
+  for (MeshRenderer* r : byId_)
+    if (r) r->transform().unwatch(&moved_, r->worldId_);
+}
+
 void RenderWorld::addRenderer(MeshRenderer* renderer) {
   if (renderer->batch_) return;
+  int id;
+  if (freeIds_.empty()) {
+    id = static_cast<int>(byId_.size());
+    byId_.push_back(nullptr);
+    moved_.reserveItems(id + 1);
+  } else {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  }
+  byId_[static_cast<std::size_t>(id)] = renderer;
+  renderer->worldId_ = id;
+  renderer->transform().watch(&moved_, id);
   attach(renderer, batchFor(*renderer));
   ++rendererCount_;
 }
 
 void RenderWorld::removeRenderer(MeshRenderer* renderer) {
   if (!renderer->batch_) return;
+  renderer->transform().unwatch(&moved_, renderer->worldId_);
+  byId_[static_cast<std::size_t>(renderer->worldId_)] = nullptr;
+  freeIds_.push_back(renderer->worldId_);
+  renderer->worldId_ = -1;
   detach(renderer);
   --rendererCount_;
 }
@@ -85,6 +107,7 @@ void RenderWorld::attach(MeshRenderer* renderer, RenderBatch& batch) {
   renderer->batch_ = &batch;
   renderer->batchIndex_ = static_cast<int>(batch.renderers.size());
   batch.renderers.push_back(renderer);
+  batch.worlds.push_back(renderer->transform().worldMatrix());
 }
 
 void RenderWorld::detach(MeshRenderer* renderer) {
@@ -92,16 +115,26 @@ void RenderWorld::detach(MeshRenderer* renderer) {
   const int index = renderer->batchIndex_;
   MeshRenderer* last = batch.renderers.back();
   batch.renderers[index] = last;
+  batch.worlds[static_cast<std::size_t>(index)] = batch.worlds.back();
   last->batchIndex_ = index;
   batch.renderers.pop_back();
+  batch.worlds.pop_back();
   renderer->batch_ = nullptr;
   renderer->batchIndex_ = -1;
   if (batch.renderers.empty()) orderDirty_ = true;
 }
 
 const std::vector<RenderBatch*>& RenderWorld::batches() {
+  refreshMoved();
   if (orderDirty_ || layersRevision_ != SortingLayers::revision()) sortBatches();
   return order_;
+}
+
+void RenderWorld::refreshMoved() {
+  moved_.drain([this](int id, const std::vector<int>&, std::size_t) {
+    const MeshRenderer* r = byId_[static_cast<std::size_t>(id)];
+    if (r && r->batch_) r->batch_->worlds[static_cast<std::size_t>(r->batchIndex_)] = r->transform().worldMatrix();
+  });
 }
 
 void RenderWorld::sortBatches() {

@@ -6,6 +6,9 @@
 // Mesh renderers are grouped into batches of equal mesh, material, sorting layer and
 // sorting order, so a back end draws each batch as one instanced call. A renderer moves
 // between batches when its mesh, material or sorting changes; nothing is rebuilt per frame.
+// Each batch keeps its renderers' world matrices side by side; the world watches the
+// renderers' transforms in the transform store and, when the batches are asked for,
+// copies in only the matrices of renderers whose transform changed since the last time.
 // The world is a subsystem of its scene and lives exactly as long as the scene (a scene's
 // components leave it as the scene is destroyed, before the world goes).
 
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/transform_store.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -36,12 +40,17 @@ struct RenderBatch {
   int sortingOrder = 0;
   int sortingLayer = 0;                  // draw position of sortingLayerName (see SortingLayers)
   std::vector<MeshRenderer*> renderers;  // in no particular order
+  std::vector<Affine> worlds;            // renderers[i]'s world matrix, as of batches()
 };
 
 class RenderWorld {
  public:
   // The scene's world, made on first use.
   static RenderWorld& of(const Scene& scene);
+  RenderWorld() = default;
+  ~RenderWorld();
+  RenderWorld(const RenderWorld&) = delete;
+  RenderWorld& operator=(const RenderWorld&) = delete;
 
   // Cameras in the order they were enabled; the main camera is the first marked main.
   const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -52,7 +61,7 @@ class RenderWorld {
   const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
 
   // Non-empty batches in draw order: sorting layer, then sorting order, then material and
-  // mesh (so equal materials draw together).
+  // mesh (so equal materials draw together), with their world matrices brought up to date.
   const std::vector<RenderBatch*>& batches();
   int rendererCount() const { return rendererCount_; }
 
@@ -75,6 +84,8 @@ class RenderWorld {
   void detach(MeshRenderer* renderer);
   void attach(MeshRenderer* renderer, RenderBatch& batch);
   void sortBatches();
+  // Copies the world matrices of the renderers whose transform changed into their batches.
+  void refreshMoved();
 
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
@@ -85,6 +96,9 @@ class RenderWorld {
   bool orderDirty_ = false;
   int layersRevision_ = -1;
   int rendererCount_ = 0;
+  std::vector<MeshRenderer*> byId_;  // registered renderers by their id here
+  std::vector<int> freeIds_;
+  TransformWatcher moved_;  // ids of renderers whose transform changed
 };
 
 }  // namespace engine

@@ -18,8 +18,13 @@ int packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, boo
   order.clear();
   out.clear();
   const int count = static_cast<int>(batch.renderers.size());
+  // A batch of the render world carries its matrices; one put together by hand has none.
+  const bool cached = batch.worlds.size() == batch.renderers.size();
+  const auto worldOf = [&](int i) {
+    return cached ? batch.worlds[static_cast<std::size_t>(i)] : batch.renderers[i]->transform().worldMatrix();
+  };
   for (int i = 0; i < count; ++i) {
-    const glm::vec3 d = batch.renderers[i]->transform().position() - cameraPosition;
+    const glm::vec3 d = worldOf(i).position() - cameraPosition;
     order.emplace_back(glm::dot(d, d), i);
   }
   // Equal distances keep batch order, so the picture does not flicker between frames.
@@ -28,7 +33,8 @@ int packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, boo
               [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
   for (const auto& entry : order) {
     const MeshRenderer* r = batch.renderers[entry.second];
-    const float* m = glm::value_ptr(r->transform().localToWorldMatrix());
+    const glm::mat4 world = worldOf(entry.second).toMat4();
+    const float* m = glm::value_ptr(world);
     out.insert(out.end(), m, m + 16);
     out.insert(out.end(), {r->color.x, r->color.y, r->color.z, r->color.w});
   }

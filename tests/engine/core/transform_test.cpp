@@ -1,5 +1,6 @@
-// Transforms: pose writes mark what depends on them (leaf or subtree), and transforms come
-// from an arena whose blocks are reused.
+// Transforms: pose writes mark what depends on them (leaf or subtree), the store tells
+// watchers and resolves reads on demand, and transforms come from an arena whose blocks
+// are reused.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -64,6 +65,87 @@ TEST(TransformTest, ObjectsCreatedAfterOthersWereDestroyedGetFreshTransforms) {
     scene.step(0.0);  // frees the destroyed objects
     EXPECT_EQ(parent->transform().childCount(), 0);
   }
+}
+
+// Watchers hear of a transform's own writes every time, and of an ancestor's change once
+// until the world values are read; every read between flushes is exact.
+TEST(TransformStoreTest, WatchersHearOfChangesAndReadsResolveOnDemand) {
+  engine::Scene scene;
+  engine::Transform& root = scene.createObject("Root")->transform();
+  engine::Transform& leaf = scene.createObject("Leaf", &root)->transform();
+  leaf.setLocalPosition({0, 0, 1});
+  scene.transforms().flush();
+  engine::TransformWatcher watcher;
+  watcher.reserveItems(2);
+  leaf.watch(&watcher, 1);
+  std::vector<int> heard;
+  const auto drain = [&] {
+    heard.clear();
+    watcher.drain([&](int item, const std::vector<int>&, std::size_t) { heard.push_back(item); });
+    return heard;
+  };
+
+  root.setLocalPositionAndRotation({5, 0, 0}, engine::eulerToQuat({0, 90, 0}));
+  EXPECT_EQ(drain(), std::vector<int>{1}) << "an ancestor's change";
+  EXPECT_LT(distance(leaf.position(), {6, 0, 0}), 1e-5f) << "read before any flush";
+  root.setLocalPosition({7, 0, 0});
+  EXPECT_EQ(drain(), std::vector<int>{1}) << "told again once the leaf was read";
+  leaf.setLocalPosition({0, 0, 2});
+  leaf.setLocalPosition({0, 0, 3});
+  EXPECT_EQ(drain(), std::vector<int>{1}) << "own writes, listed once";
+  scene.transforms().flush();
+  EXPECT_EQ(scene.transforms().pendingCount(), 0);
+  EXPECT_LT(distance(leaf.position(), {10, 0, 0}), 1e-5f);
+  leaf.unwatch(&watcher, 1);
+  leaf.setLocalPosition({0, 0, 0});
+  EXPECT_TRUE(drain().empty());
+}
+
+// Listed children before their parents still come out right: a flush resolves parents first.
+TEST(TransformStoreTest, AFlushComputesParentsBeforeChildrenWhateverTheWriteOrder) {
+  engine::Scene scene;
+  engine::Transform& a = scene.createObject("A")->transform();
+  engine::Transform& b = scene.createObject("B", &a)->transform();
+  engine::Transform& c = scene.createObject("C", &b)->transform();
+  scene.transforms().flush();
+  c.setLocalPosition({0, 0, 1});
+  b.setLocalScale({2, 2, 2});
+  a.setLocalPositionAndRotation({1, 0, 0}, engine::eulerToQuat({0, 90, 0}));
+  scene.transforms().flush();
+  EXPECT_LT(distance(c.position(), {3, 0, 0}), 1e-5f);
+  EXPECT_LT(distance(c.transformPoint({0, 0, 1}), {5, 0, 0}), 1e-5f);
+  EXPECT_LT(distance(glm::vec3(c.localToWorldMatrix()[3]), {3, 0, 0}), 1e-5f);
+  EXPECT_LT(distance(c.lossyScale(), {2, 2, 2}), 1e-6f);
+}
+
+// An object parented into another scene's hierarchy takes its subtree's poses and watchers
+// along to that scene's store; its old slots are given back.
+TEST(TransformStoreTest, ObjectsMovedToAnotherSceneTakeTheirPosesAndWatchersAlong) {
+  engine::Scene first;
+  engine::Scene second;
+  engine::Transform& mover = first.createObject("Mover")->transform();
+  engine::Transform& child = first.createObject("Child", &mover)->transform();
+  mover.setLocalPosition({1, 2, 3});
+  child.setLocalPosition({0, 1, 0});
+  engine::Transform& anchor = second.createObject("Anchor")->transform();
+  anchor.setLocalPosition({10, 0, 0});
+  engine::TransformWatcher watcher;
+  watcher.reserveItems(1);
+  child.watch(&watcher, 0);
+  const int before = first.transforms().size();
+
+  mover.setParent(&anchor);
+  EXPECT_EQ(&child.store(), &second.transforms());
+  EXPECT_EQ(first.transforms().size(), before - 2);
+  EXPECT_LT(distance(child.position(), {1, 3, 3}), 1e-5f) << "the world pose stays";
+  int heard = 0;
+  watcher.drain([&](int, const std::vector<int>&, std::size_t) { ++heard; });
+  EXPECT_EQ(heard, 1) << "the move counts as a change";
+  anchor.setLocalPosition({20, 0, 0});
+  watcher.drain([&](int, const std::vector<int>&, std::size_t) { ++heard; });
+  EXPECT_EQ(heard, 2) << "the watch moved with the slot";
+  EXPECT_LT(distance(child.position(), {11, 3, 3}), 1e-5f);
+  child.unwatch(&watcher, 0);
 }
 
 TEST(BlockArenaTest, BlocksAreAlignedDistinctAndReused) {

@@ -153,3 +153,31 @@ TEST_F(RenderWorldTest, LightsAndFogOfTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// A batch's matrices follow its renderers' transforms, whether a renderer moved itself, an
+// ancestor moved, or renderers left the batch (swapping the last into the gap).
+TEST_F(RenderWorldTest, BatchMatricesFollowTheTransformsThatChanged) {
+  engine::GameObject* parent = create("parent");
+  engine::MeshRenderer* r[3] = {makeRenderer(&alive), makeRenderer(&alive), makeRenderer(&alive)};
+  r[2]->transform().setParent(&parent->transform());
+  const auto worldIn = [&](const engine::MeshRenderer* renderer) {
+    const engine::RenderBatch* b = batchOf(&alive);
+    for (std::size_t i = 0; i < b->renderers.size(); ++i)
+      if (b->renderers[i] == renderer) return b->worlds[i].position();
+    return glm::vec3(-1.0f);
+  };
+  r[0]->transform().setPosition({1, 0, 0});
+  parent->transform().setPosition({0, 5, 0});
+  EXPECT_EQ(worldIn(r[0]), glm::vec3(1, 0, 0));
+  EXPECT_EQ(worldIn(r[1]), glm::vec3(0, 0, 0));
+  EXPECT_EQ(worldIn(r[2]), glm::vec3(0, 5, 0));
+  r[0]->setEnabled(false);
+  parent->transform().setPosition({0, 6, 0});
+  EXPECT_EQ(worldIn(r[2]), glm::vec3(0, 6, 0)) << "moved into the gap, and still followed";
+  r[0]->setEnabled(true);
+  EXPECT_EQ(worldIn(r[0]), glm::vec3(1, 0, 0));
+}
+
+}  // namespace
