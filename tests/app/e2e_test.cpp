@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/core/time.h"
 #include "engine/system/application.h"
 #include "game/saved_data/saved_data.h"
 #include "game/saved_data/saved_data_tu_type.h"
@@ -204,6 +206,22 @@ struct Expect {
 constexpr double kButton = 0.4;
 constexpr double kText = 0.01;
 
+// The fight's captures. A shot's tracer and muzzle flash last less than the time between two
+// shots, so captures exactly that far apart all meet the shots at one point of their cycle
+// and, in some runs, miss every tracer; a step a little shorter walks them over the cycle.
+constexpr int kFightCaptures = 26;
+constexpr double kFightCaptureStep = 0.115;
+double fightCaptureTime(int i) { return 1.0 + kFightCaptureStep * i; }
+
+// The first component with the given id in a template's tree, or null.
+const json* componentWithId(const json& node, const std::string& id) {
+  for (const json& c : list(node, "components"))
+    if (c.value("id", "") == id) return &c;
+  for (const json& child : list(node, "children"))
+    if (const json* found = componentWithId(child, id)) return found;
+  return nullptr;
+}
+
 // A windowed run with a script of the test's, in a folder of its own.
 class EndToEndTest : public ::testing::Test {
  protected:
@@ -332,9 +350,9 @@ TEST_F(EndToEndTest, ASectionClearedPausedThenLostThenRetriedStraightBackIntoThe
   // on a loaded machine the game clock falls behind the script's real time.
   events.push_back({{"wait", "onSectionChanged"}});
   std::vector<std::string> fights;
-  for (int i = 0; i < 26; ++i) {
+  for (int i = 0; i < kFightCaptures; ++i) {
     fights.push_back("fight" + std::to_string(i) + ".png");
-    events.push_back({{"time", 1.0 + 0.12 * i}, {"screenshot", fights.back()}});
+    events.push_back({{"time", fightCaptureTime(i)}, {"screenshot", fights.back()}});
   }
   events.push_back({{"time", 4.2}, {"autoplay", false}});
   tap(events, 4.4, ui().pauseButton);
@@ -478,6 +496,28 @@ TEST_F(EndToEndTest, ALevelWonWithConfettiThenContinuedToTheNextLevel) {
   EXPECT_GT(bestEndingScore(report), 0);
   EXPECT_EQ(save->inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), bestEndingScore(report));
   EXPECT_EQ(save->inventory.GetCount(SavedDataTUType::CURRENCY), report["final"]["coins"].get<long long>());
+}
+
+// Wherever the shots' cycle starts against the script's clock, some capture of the fight
+// lands in the first half of a shot's tracer and muzzle flash (the other half leaves room
+// for the frame the capture waits for). A shot is fired in the first physics step after the
+// weapon's cooldown has passed.
+TEST(FightCaptureTest, SomeCaptureMeetsAShotWhereverTheShotsCycleStarts) {
+  const double cooldown = readJson(kContent / "defs/core.json")["weaponDef"]["cooldown"].get<double>();
+  const double step = engine::Clock{}.fixedDeltaTime;
+  const double period = std::floor(cooldown / step + 1.0) * step;
+  const json player = readJson(kContent / "templates/player.json")["template"];
+  const json tracer = readJson(kContent / "templates/fx/tracer.json")["template"];
+  const json* flash = componentWithId(player, "flashL");
+  const json* streak = component(tracer, "ShotTracer");
+  ASSERT_TRUE(flash && streak);
+  const double shortest = std::min((*flash)["startLifetime"].get<double>(), (*streak)["lifetime"].get<double>());
+  for (double start = 0; start < period; start += 0.001) {
+    bool met = false;
+    for (int i = 0; i < kFightCaptures && !met; ++i)
+      met = std::fmod(fightCaptureTime(i) - start + 100 * period, period) < 0.5 * shortest;
+    ASSERT_TRUE(met) << "no capture meets the shots fired " << start << " s into their " << period << " s cycle";
+  }
 }
 
 // Headless, a script still waits for the game and drives the bot; its screenshots are
