@@ -40,7 +40,7 @@ std::vector<std::pair<std::string, std::string>> expectedEvents(const json& even
 
 TEST(ServicesAutoplayTest, TheBotRevivesThroughRewardedAdvertsAndEveryGameReachesTheAnalyticsFile) {
   testing_support::TempDir dir;
-  dir.write("data/save.json", R"({"inventory": {"keys": [{"type": 11, "id": ""}], "values": [40]}})");
+  dir.write("data/save.json", R"({"inventory": {"keys": [{"type": 11, "id": ""}], "values": [5]}})");
   // The bot stops for a while in the first game, so the swarm gets the player: it revives,
   // stops again, loses the revived game and retries; then it plays on by itself.
   dir.write("lose.json", R"({"events": [
