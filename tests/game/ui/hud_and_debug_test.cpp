@@ -106,10 +106,7 @@ TEST_F(UIScreensTest, DebugPanelOpensWithThePasswordAndPlaysOneSectionTemplateAs
 TEST_F(UIScreensTest, HideUIFadesTheGameUIButNotTheDebugPanel) {
   load();
   step(2);
-  auto* toggle = ui("Debug").getComponent<VORN::OndraToolkit::UI::UIDebugToggle>();
-  toggle->passwordLocked = false;
-  toggle->SetEnabled(true);
-  step();
+  openDebugPanel();
   const engine::GameObject& knob = ui("Debug/Panel/Content/HideUI/On");
   const engine::CanvasGroup* whole = root->getComponent<engine::CanvasGroup>();
   tap("Debug/Panel/Content/HideUI");
@@ -124,10 +121,7 @@ TEST_F(UIScreensTest, HideUIFadesTheGameUIButNotTheDebugPanel) {
 TEST_F(UIScreensTest, DebugEndOfSectionActsOnlyDuringPlay) {
   load();
   step(2);
-  auto* toggle = ui("Debug").getComponent<VORN::OndraToolkit::UI::UIDebugToggle>();
-  toggle->passwordLocked = false;
-  toggle->SetEnabled(true);
-  step();
+  openDebugPanel();
   tap("Debug/Panel/Content/WinSection");
   stepFor(2);
   EXPECT_TRUE(inState(core->GS_WARMUP)) << "no play behind the menu";

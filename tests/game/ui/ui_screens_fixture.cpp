@@ -2,14 +2,15 @@
 
 #include <sstream>
 
-#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/scene.h"
 #include "engine/render/primitives.h"
 #include "engine/sdk/analytics_stand_in.h"
+#include "engine/system/application.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "services/adapter/vorn_pellix_def.h"
+#include "toolkit/ui/debug/ui_debug_toggle.h"
 #include "toolkit/ui/menu/ui_menus_controller.h"
 
 UIScreensTest::UIScreensTest() {
@@ -118,4 +119,11 @@ std::string UIScreensTest::problems() const {
     if (record.level == engine::LogLevel::Warning || record.level == engine::LogLevel::Error)
       out += record.message + "\n";
   return out;
+}
+
+void UIScreensTest::openDebugPanel() {
+  auto* toggle = ui("Debug").getComponent<VORN::OndraToolkit::UI::UIDebugToggle>();
+  toggle->passwordLocked = false;
+  toggle->SetEnabled(true);
+  step();
 }

@@ -56,6 +56,8 @@ class UIScreensTest : public testing_support::SceneTest {
   void winLevel();
   // Stands still until the swarm reaches the player.
   void loseLevel();
+  // Unlocks and opens the developer panel, as its password would.
+  void openDebugPanel();
 
   testing_support::TempDir data;
   engine::ContentLibrary library{testing_support::contentRoot()};
