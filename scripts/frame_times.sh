@@ -12,11 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-60}
-exe=$build/swarm-arena
-[ -x "$exe" ] || { echo "frame_times.sh: no $exe (build it first)" >&2; exit 1; }
-command -v xvfb-run >/dev/null || { echo "frame_times.sh: needs xvfb-run (Debian package xvfb)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. scripts/windowed_setup.sh frame_times.sh "$build"
 
 cat >"$work/swap_clock.c" <<'C'
 #define _GNU_SOURCE

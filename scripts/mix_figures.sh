@@ -12,11 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-20}
-exe=$build/swarm-arena
-[ -x "$exe" ] || { echo "mix_figures.sh: no $exe (build it first)" >&2; exit 1; }
-command -v xvfb-run >/dev/null || { echo "mix_figures.sh: needs xvfb-run (Debian package xvfb)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. scripts/windowed_setup.sh mix_figures.sh "$build"
 
 # Two seconds of menu and start-up before the measured stretch, which they are left out of.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mix.raw" SA_ADS_FORCED_RESULT=finished ASAN_OPTIONS=detect_leaks=0 \

@@ -16,13 +16,9 @@ out=${1:?usage: scripts/screenshots.sh OUT_DIR [BUILD_DIR] [CONTENT_DIR]}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${2:-$root/build}" && pwd)
 content=$(cd "${3:-$root/content}" && pwd)
-exe=$build/swarm-arena
-[ -x "$exe" ] || { echo "screenshots.sh: no $exe (build it first)" >&2; exit 1; }
-command -v xvfb-run >/dev/null || { echo "screenshots.sh: needs xvfb-run (Debian package xvfb)" >&2; exit 1; }
+. "$root/scripts/windowed_setup.sh" screenshots.sh "$build"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp -r "$content" "$work/content"
 
 python3 - "$work" <<'PY'
