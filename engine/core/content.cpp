@@ -1,11 +1,11 @@
 #include "engine/core/content.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/asset.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/scene.h"
+#include "engine/system/file_io.h"
 
 namespace engine {
 
@@ -15,6 +15,7 @@ struct ContentLibrary::File {
   Object* main = nullptr;
   std::vector<GameObject*> sceneRoots;
   std::unordered_map<std::string, Object*> ids;
+  std::size_t objectCount = 0;  // objects built for the file, copies of templates included
   bool building = true;
   struct Pending {
     Object* target;
@@ -30,6 +31,11 @@ ContentLibrary*& currentLibrary() {
   thread_local ContentLibrary* library = nullptr;
   return library;
 }
+// The largest content file read, and the most objects one file may build: far above what
+// the game's content needs, far below what would exhaust memory before a refusal.
+constexpr std::size_t kMaxFileBytes = 4 << 20;
+constexpr std::size_t kMaxObjectsPerFile = 100000;
+
 const std::vector<std::string_view> kComponentKeys = {"type", "id", "enabled"};
 const std::vector<std::string_view> kAssetKeys = {"type"};
 
@@ -59,16 +65,17 @@ std::string ContentLibrary::normalise(std::string_view path, const LoadContext* 
   };
   if (path.empty()) fail("empty content path");
   if (p.is_absolute()) fail("content path '" + std::string(path) + "' must be relative to the content folder");
-  for (const auto& part : p)
-    if (part == "..") fail("content path '" + std::string(path) + "' leaves the content folder");
+  // "scenes/../ui/hud.json" is "ui/hud.json"; only what still climbs out after that leaves.
+  const std::filesystem::path normal = p.lexically_normal();
+  if (*normal.begin() == "..") fail("content path '" + std::string(path) + "' leaves the content folder");
   // The name may stay inside while a symbolic link on the way leads out: judge where it lands.
   std::error_code rootError, pathError;
   const std::filesystem::path realRoot = std::filesystem::weakly_canonical(root_, rootError);
-  const std::filesystem::path real = std::filesystem::weakly_canonical(root_ / p, pathError);
+  const std::filesystem::path real = std::filesystem::weakly_canonical(root_ / normal, pathError);
   const std::filesystem::path inside = real.lexically_relative(realRoot);
   if (rootError || pathError || inside.empty() || *inside.begin() == "..")
     fail("content path '" + std::string(path) + "' resolves outside the content folder");
-  return p.lexically_normal().generic_string();
+  return normal.generic_string();
 }
 
 Object* ContentLibrary::load(std::string_view path) { return loadFile(path).main; }
@@ -111,13 +118,12 @@ GameObject* ContentLibrary::createTemplate(std::string name) {
 ContentLibrary::File& ContentLibrary::loadFile(std::string_view rawPath) {
   const std::string path = normalise(rawPath, nullptr);
   if (auto it = files_.find(path); it != files_.end()) return *it->second;
-  std::ifstream in(root_ / path, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot read the file");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string reason;
+  const std::optional<std::string> text = readRegularFile(root_ / path, kMaxFileBytes, reason);
+  if (!text) throw ContentError(path + ": cannot read the file (" + reason + ")");
   auto file = std::make_unique<File>();
   file->path = path;
-  file->json = parseJson(text.str(), path);
+  file->json = parseJson(*text, path);
   File& f = *file;
   files_[path] = std::move(file);
   LoadContext ctx(this, path);
@@ -222,6 +228,14 @@ void ContentLibrary::readNodeTransform(GameObject& go, const Json& node, LoadCon
   }
 }
 
+// Counts before building, so that templates nesting copies of copies are refused before
+// their objects take the memory.
+void ContentLibrary::countObjects(File& f, std::size_t count, LoadContext& ctx) {
+  if (count > kMaxObjectsPerFile - f.objectCount)
+    ctx.fail("the file would make more than " + std::to_string(kMaxObjectsPerFile) + " objects");
+  f.objectCount += count;
+}
+
 GameObject* ContentLibrary::buildNode(File& f, const Json& node, GameObject* parent, LoadContext& ctx) {
   if (!node.is_object()) detail::failKind(ctx, "an object node", node);
   GameObject* go = nullptr;
@@ -236,6 +250,7 @@ GameObject* ContentLibrary::buildNode(File& f, const Json& node, GameObject* par
     if (source.building) ctx.fail("template '" + source.path + "' contains itself");
     auto* tmpl = dynamic_cast<GameObject*>(source.main);
     if (!tmpl) ctx.fail("'" + source.path + "' is not a template");
+    countObjects(f, source.objectCount, ctx);
     Cloner cloner(nullptr);
     go = cloner.copyTree(*tmpl);
     cloner.copyFields();
@@ -245,6 +260,7 @@ GameObject* ContentLibrary::buildNode(File& f, const Json& node, GameObject* par
       if (key != "name" && key != "id" && key != "active" && key != "position" && key != "rotation" && key != "scale" &&
           key != "components" && key != "children")
         ctx.fail("unknown key '" + key + "' of an object");
+    countObjects(f, 1, ctx);
     go = new GameObject("GameObject", nullptr);
   }
   if (parent) {

@@ -17,7 +17,8 @@
 //
 // Any error (unreadable file, invalid or too deeply nested JSON, unknown type or field,
 // wrong kind of value, dangling reference, a path leaving the content folder by name or
-// through a symbolic link, a template including itself) throws ContentError naming the
+// through a symbolic link, a template including itself, a file larger than 4 MiB or one
+// that would build more than 100,000 objects, copies of templates included) throws ContentError naming the
 // file, the field path and the reason. Once a file is read, the field rules and checks
 // its types declare (reflection.h) run over every object of it; a component's path names
 // the object it sits on: "scene[0].components[1](CoreController on 'Game/Core').def".
@@ -81,6 +82,7 @@ class ContentLibrary {
   File& loadFile(std::string_view path);
   void buildFile(File& file, const Json& json, LoadContext& ctx);
   GameObject* buildNode(File& file, const Json& node, GameObject* parent, LoadContext& ctx);
+  void countObjects(File& file, std::size_t count, LoadContext& ctx);
   void readNodeTransform(GameObject& go, const Json& node, LoadContext& ctx);
   std::string normalise(std::string_view path, const LoadContext* ctx) const;
 

@@ -2,14 +2,14 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/system/application.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 
 namespace engine {
 namespace {
@@ -87,15 +87,15 @@ void AnalyticsStandIn::record(AnalyticsEvent event) {
   if (!buildVersion_.empty()) line["build"] = buildVersion_;
   line["initialized"] = initialized_;
   line["time"] = wallClockMilliseconds();
+  if (events_.size() >= kMaxKeptEvents) events_.erase(events_.begin(), events_.begin() + kMaxKeptEvents / 2);
   events_.push_back(std::move(event));
 
   const std::filesystem::path file = eventsFile();
   std::error_code ignored;
   std::filesystem::create_directories(file.parent_path(), ignored);
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (!out) logError("Analytics: could not append an event to " + file.string());
+  const std::string error =
+      appendToFile(file, line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n');
+  if (!error.empty()) logError("Analytics: could not append an event: " + error);
 }
 
 AnalyticsStandIn& analyticsStandIn() {

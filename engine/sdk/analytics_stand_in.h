@@ -4,13 +4,15 @@
 // and flushed before the call returns, e.g.
 //   {"status":"complete","progression":"level_3","score":57,"build":"0.1","initialized":true,"time":1718000000123}
 // "score" is present only for events that carry one, "build" once a build version was
-// set; "time" is the wall clock in milliseconds since 1970. The events of the run are
-// also kept in memory (events()).
+// set; "time" is the wall clock in milliseconds since 1970. A data file that is not a
+// regular file (a FIFO, a folder) is refused with an error line, never waited on. The
+// run's most recent events are also kept in memory (events()).
 //
 // The tracking authorisation request answers at once with `trackingAnswer`, which the
 // environment variable SA_ANALYTICS_TRACKING=authorized|denied|notDetermined|restricted
 // sets (a value that does not parse is logged and ignored). Main thread only.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,6 +48,8 @@ class AnalyticsStandIn final : public AnalyticsSdk {
   void addProgressionEvent(ProgressionStatus status, const std::string& progression, int score) override;
 
   const std::string& buildVersion() const { return buildVersion_; }
+  // The most recent events, oldest first: a long run keeps only the last kMaxKeptEvents.
+  static constexpr std::size_t kMaxKeptEvents = 4096;
   const std::vector<AnalyticsEvent>& events() const { return events_; }
   // The file events are appended to: analytics.jsonl in the persistent data folder.
   static std::filesystem::path eventsFile();

@@ -3,7 +3,8 @@
 // to NAME.tmp in the same folder, every write is checked, the file is flushed to disk,
 // closed and renamed over NAME, and the folder is flushed too. A crash at any point leaves
 // either the old or the new file, never half of one. A stale NAME.tmp from an interrupted
-// write is ignored by readers and replaced. Output the user asked for (a report) is written
+// write is ignored by readers and removed before the next write, without ever being
+// followed (a symlink) or written into. Output the user asked for (a report) is written
 // to the path as given instead, so that whatever is there (a FIFO, a symlink) stays.
 
 #include <cstddef>
@@ -27,11 +28,24 @@ constexpr std::size_t kKeptDamagedCopies = 5;
 
 // Moves a damaged file out of the way under a name of its own, NAME.bad-<UTC time> (a later
 // copy within the same second takes "-2", "-3", ...), so that nothing is ever written over
-// it, and removes the oldest such copies beyond kKeptDamagedCopies. Returns the copy's path, or
+// it, and removes the oldest such copies beyond kKeptDamagedCopies. Only regular files
+// named exactly so count as copies: other names, folders and links are never removed. Returns the copy's path, or
 // nothing with a one-line reason when the file could not be moved.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string& reason);
 
-// The whole file, or nothing when it does not exist or cannot be read.
+// Reads a data or content file whole without ever waiting on it: the path must lead to a
+// regular file (a FIFO, a device or a folder is "not a file", refused before it is opened)
+// of at most maxBytes. Returns the text, or nothing with a one-line reason.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string& reason);
+
+// Appends the text to a regular file, creating it; refuses a FIFO, a device or a folder
+// the same way. Returns an empty string on success, otherwise a one-line reason naming the
+// file.
+std::string appendToFile(const std::filesystem::path& path, std::string_view text);
+
+// The whole file, or nothing when it does not exist or cannot be read. It opens whatever is
+// there (a FIFO waits for its writer), for input the user points the game at.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 }  // namespace engine

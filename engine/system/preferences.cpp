@@ -4,9 +4,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/system/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/system/file_io.h"
 
 namespace engine {
 namespace {
@@ -17,21 +17,23 @@ bool fitsInt(const Json& value) {
   return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
+// Stored preferences are a few keys: a larger file is not one the game wrote.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void Preferences::load() {
   values_.clear();
+  unread_.clear();
   if (file_.empty()) return;
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::status(file_, ec))) return;
-  const auto text = readFile(file_);
-  Json json;
   std::string damage;
-  if (!text) {
-    damage = "cannot be read";
-  } else {
+  const auto text = readRegularFile(file_, kMaxFileBytes, damage);
+  Json json;
+  if (text) {
     try {
       json = parseJson(*text, file_.filename().string());
       if (!json.is_object()) damage = "not a JSON object";
@@ -45,6 +47,8 @@ void Preferences::load() {
       values_[key] = value.get<int>();
     else if (value.is_string())
       values_[key] = value.get<std::string>();
+    else
+      unread_[key] = std::move(value);
   }
 }
 
@@ -62,8 +66,10 @@ void Preferences::keepDamaged(const std::string& damage) {
 
 void Preferences::save() {
   if (file_.empty() || leaveFile_) return;
-  nlohmann::ordered_json json = nlohmann::ordered_json::object();
-  for (auto& [key, value] : values_) std::visit([&, &k = key](const auto& v) { json[k] = v; }, value);
+  std::map<std::string, Json> sorted(unread_.begin(), unread_.end());
+  for (auto& [key, value] : values_) std::visit([&, &k = key](const auto& v) { sorted[k] = v; }, value);
+  Json json = Json::object();
+  for (auto& [key, value] : sorted) json[key] = std::move(value);
   const std::string error = writeFileAtomic(file_, json.dump());
   if (!error.empty()) logError("Cannot save preferences: " + error);
 }
@@ -86,20 +92,23 @@ std::string Preferences::getString(const std::string& key, const std::string& fa
 
 void Preferences::setInt(const std::string& key, int value) {
   values_[key] = value;
+  unread_.erase(key);
   save();
 }
 
 void Preferences::setString(const std::string& key, const std::string& value) {
   values_[key] = value;
+  unread_.erase(key);
   save();
 }
 
 void Preferences::deleteKey(const std::string& key) {
-  if (values_.erase(key)) save();
+  if (values_.erase(key) + unread_.erase(key) > 0) save();
 }
 
 void Preferences::deleteAll() {
   values_.clear();
+  unread_.clear();
   save();
 }
 

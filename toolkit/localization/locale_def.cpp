@@ -27,8 +27,19 @@ const bool reflectSystemLanguage = [] {
   return true;
 }();
 
-const engine::Reflect<LocaleDef::KeysDic> reflectKeysDic{"LocaleDef.KeysDic",
-                                                         [](auto& r) { LocaleDef::KeysDic::ReflectFields(r); }};
+// Mismatched or duplicate keys fail through the load, so that the refusal names the file.
+void checkKeys(LocaleDef::KeysDic& keys, engine::LoadContext& ctx) {
+  try {
+    keys.OnAfterDeserialize();
+  } catch (const engine::ContentError& e) {
+    ctx.fail(e.what());
+  }
+}
+
+const engine::Reflect<LocaleDef::KeysDic> reflectKeysDic{"LocaleDef.KeysDic", [](auto& r) {
+                                                           LocaleDef::KeysDic::ReflectFields(r);
+                                                           r.afterRead(&checkKeys);
+                                                         }};
 
 const engine::Reflect<LocaleDef, engine::Asset> reflectLocaleDef{"LocaleDef", [](auto& r) {
                                                                    r.field("language", &LocaleDef::language)

@@ -1,6 +1,9 @@
 // Loading content: templates, assets and scenes from JSON, and one clear error for each
 // kind of broken content.
 #include "engine/core/content.h"
+
+#include <sys/stat.h>
+
 #include "engine/core/asset.h"
 #include "engine/core/reflection.h"
 #include "tests/harness/harness.h"
@@ -139,6 +142,45 @@ TEST_F(ContentTest, BrokenContentNamesTheFileTheFieldAndTheReason) {
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
   }
   EXPECT_EQ(errorOf("bad/absent.json").rfind("bad/absent.json: cannot read the file", 0), 0u);
+}
+
+// A path that steps down and back up stays inside and names the same file.
+TEST_F(ContentTest, PathsAreJudgedOnceResolved) {
+  dir.write("defs/up.json", R"({"type": "TestDefinition", "prefab": "scenes/../templates/widget.json"})");
+  auto* def = library.loadAs<Definition>("defs/up.json");
+  ASSERT_TRUE(def->prefab);
+  EXPECT_EQ(def->prefab.get(), library.load("templates/widget.json"));
+  EXPECT_EQ(library.load("templates/./../templates/widget.json"), def->prefab.get());
+  dir.write("bad/climb.json", R"({"type": "TestDefinition", "prefab": "templates/../../widget.json"})");
+  EXPECT_NE(errorOf("bad/climb.json").find("content path 'templates/../../widget.json' leaves the content folder"),
+            std::string::npos);
+}
+
+// Content that would wait for ever or take the memory before a refusal is refused at once:
+// a FIFO, a file far larger than any content, templates nesting copies of copies.
+TEST_F(ContentTest, WhatWouldHangOrExhaustMemoryIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((dir.path() / "fifo.json").c_str(), 0600), 0);
+  EXPECT_EQ(errorOf("fifo.json").rfind("fifo.json: cannot read the file (not a file)", 0), 0u);
+
+  dir.write("large.json", R"({"template": {"name": ")" + std::string(5 << 20, 'x') + R"("}})");
+  EXPECT_EQ(errorOf("large.json").rfind("large.json: cannot read the file (larger than 4194304 bytes)", 0), 0u);
+
+  // t0 holds 10 objects and each next one ten copies of the one before: t5 would be a million.
+  const auto children = [](const std::string& node) {
+    std::string list;
+    for (int i = 0; i < 10; ++i) list += (i ? ", " : "") + node;
+    return list;
+  };
+  dir.write("chain/t0.json", R"({"template": {"children": [)" + children("{}").substr(4) + "]}}");
+  for (int level = 1; level <= 5; ++level)
+    dir.write("chain/t" + std::to_string(level) + ".json",
+              R"({"template": {"children": [)" +
+                  children(R"({"instance": "chain/t)" + std::to_string(level - 1) + R"(.json"})") + "]}}");
+  const std::string error = errorOf("chain/t5.json");
+  EXPECT_EQ(
+      error.rfind("chain/t4.json: template.children[9].instance: the file would make more than 100000 objects", 0), 0u)
+      << error;
+  EXPECT_NE(library.load("chain/t3.json"), nullptr) << "a template within the bound loads";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // never written over), and delete-all empties them.
 #include "engine/system/preferences.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/system/file_io.h"
@@ -9,6 +11,8 @@
 #include "tests/harness/harness.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(PreferencesTest, ValuesSurviveAReloadAndDeleteAll) {
   testing_support::TempDir dir;
@@ -58,6 +62,51 @@ TEST(PreferencesTest, DamagedFileIsKeptAsideAndReadAsEmpty) {
     prefs.setInt("level", 4);
     EXPECT_EQ(engine::Preferences(file).getInt("level"), 4);
   }
+}
+
+// A FIFO is never opened for reading (it would wait for a writer) and a folder is not JSON:
+// both are not a file, kept aside like any damaged one.
+TEST(PreferencesTest, WhatIsNotAFileIsKeptAsideWithoutWaitingOnIt) {
+  const std::pair<const char*, fs::file_type> cases[] = {{"FIFO", fs::file_type::fifo},
+                                                         {"folder", fs::file_type::directory}};
+  for (const auto& [name, type] : cases) {
+    SCOPED_TRACE(name);
+    testing_support::LogCapture logs;
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    if (type == fs::file_type::fifo)
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    else
+      fs::create_directory(file);
+    engine::Preferences prefs(file);
+    ASSERT_EQ(logs.records().size(), 1u);
+    EXPECT_NE(logs.records()[0].message.find("are damaged (not a file): kept as"), std::string::npos)
+        << logs.records()[0].message;
+    const auto copies = keptCopies(file);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(copies[0]).type(), type);
+    prefs.setInt("level", 4);
+    EXPECT_EQ(engine::Preferences(file).getInt("level"), 4);
+  }
+}
+
+// Values the game does not read (written by another build, or by hand) outlive its writes.
+TEST(PreferencesTest, UnreadValuesAreWrittenBackAsTheyAre) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "prefs.json";
+  dir.write("prefs.json",
+            R"({"volume":0.5,"rounds":3.0,"muted":true,"skin":null,"big":3000000000,"list":[1],"level":2})");
+  engine::Preferences prefs(file);
+  EXPECT_EQ(prefs.getInt("rounds", -1), -1) << "a float is not read as an int";
+  EXPECT_FALSE(prefs.hasKey("muted"));
+  prefs.setInt("level", 3);
+  prefs.setString("volume", "loud");  // a key the game sets is the game's from then on
+  EXPECT_EQ(engine::readFile(file),
+            R"({"big":3000000000,"level":3,"list":[1],"muted":true,"rounds":3.0,"skin":null,"volume":"loud"})");
+  prefs.deleteKey("muted");
+  EXPECT_EQ(engine::readFile(file).value_or("").find("muted"), std::string::npos);
+  prefs.deleteAll();
+  EXPECT_EQ(engine::readFile(file), "{}");
 }
 
 // The copy's name would be too long for the file system, so the file cannot be moved.

@@ -3,6 +3,7 @@
 #include "engine/sdk/analytics_stand_in.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -62,6 +63,29 @@ TEST_F(AnalyticsStandInTest, EveryEventIsOneJsonLineOnDiskAtOnce) {
   EXPECT_EQ(all[2]["score"], -3);
   EXPECT_TRUE(all[2]["time"].is_number_integer());
   EXPECT_EQ(sdk.events().size(), 3u);
+}
+
+// A long run keeps only the latest events in memory; the file has them all.
+TEST_F(AnalyticsStandInTest, MemoryKeepsABoundedTailOfEvents) {
+  const int count = static_cast<int>(engine::AnalyticsStandIn::kMaxKeptEvents) + 10;
+  for (int i = 0; i < count; ++i) sdk.addProgressionEvent(ProgressionStatus::Start, "level_" + std::to_string(i));
+  ASSERT_LE(sdk.events().size(), engine::AnalyticsStandIn::kMaxKeptEvents);
+  ASSERT_GE(sdk.events().size(), engine::AnalyticsStandIn::kMaxKeptEvents / 2);
+  EXPECT_EQ(sdk.events().back().progression, "level_" + std::to_string(count - 1));
+  EXPECT_EQ(sdk.events().front().progression, "level_" + std::to_string(count - sdk.events().size()));
+  EXPECT_EQ(lines().size(), static_cast<std::size_t>(count));
+}
+
+// An events file that is not a regular file is refused with one line per event, never
+// waited on; the run goes on.
+TEST_F(AnalyticsStandInTest, AnEventsFileThatIsNotAFileIsRefused) {
+  testing_support::LogCapture logs;
+  const auto file = engine::AnalyticsStandIn::eventsFile();
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  sdk.addProgressionEvent(ProgressionStatus::Start, "level_1");
+  EXPECT_EQ(logs.countContaining("Analytics: could not append an event: " + file.string() + ": not a file"), 1);
+  EXPECT_EQ(sdk.events().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 TEST_F(AnalyticsStandInTest, TrackingIsAnsweredAtOnceWithTheConfiguredOutcome) {
