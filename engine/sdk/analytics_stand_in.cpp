@@ -54,6 +54,7 @@ void AnalyticsStandIn::reset(TrackingAuthorization answer) {
   initialized_ = false;
   buildVersion_.clear();
   events_.clear();
+  appendError_.clear();
 }
 
 void AnalyticsStandIn::requestTrackingAuthorization(TrackingAuthorizationListener& listener) {
@@ -95,7 +96,9 @@ void AnalyticsStandIn::record(AnalyticsEvent event) {
   std::filesystem::create_directories(file.parent_path(), ignored);
   const std::string error =
       appendToFile(file, line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n');
-  if (!error.empty()) logError("Analytics: could not append an event: " + error);
+  // One line while the same failure lasts, not one per event.
+  if (!error.empty() && error != appendError_) logError("Analytics: could not append an event: " + error);
+  appendError_ = error;
 }
 
 AnalyticsStandIn& analyticsStandIn() {

@@ -5,7 +5,8 @@
 //   {"status":"complete","progression":"level_3","score":57,"build":"0.1","initialized":true,"time":1718000000123}
 // "score" is present only for events that carry one, "build" once a build version was
 // set; "time" is the wall clock in milliseconds since 1970. A data file that is not a
-// regular file (a FIFO, a folder) is refused with an error line, never waited on. The
+// regular file (a FIFO, a folder) is refused with one error line while it lasts, never
+// waited on. The
 // run's most recent events are also kept in memory (events()).
 //
 // The tracking authorisation request answers at once with `trackingAnswer`, which the
@@ -60,6 +61,7 @@ class AnalyticsStandIn final : public AnalyticsSdk {
   bool initialized_ = false;
   std::string buildVersion_;
   std::vector<AnalyticsEvent> events_;
+  std::string appendError_;  // the last append's failure, logged once
 };
 
 // The stand-in behind analyticsSdk(): the one a run handed to the current scene

@@ -76,16 +76,25 @@ TEST_F(AnalyticsStandInTest, MemoryKeepsABoundedTailOfEvents) {
   EXPECT_EQ(lines().size(), static_cast<std::size_t>(count));
 }
 
-// An events file that is not a regular file is refused with one line per event, never
-// waited on; the run goes on.
+// An events file that is not a regular file is refused with one line while it lasts, never
+// waited on; the run goes on, and appends again once the file is one.
 TEST_F(AnalyticsStandInTest, AnEventsFileThatIsNotAFileIsRefused) {
   testing_support::LogCapture logs;
   const auto file = engine::AnalyticsStandIn::eventsFile();
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
   sdk.addProgressionEvent(ProgressionStatus::Start, "level_1");
-  EXPECT_EQ(logs.countContaining("Analytics: could not append an event: " + file.string() + ": not a file"), 1);
-  EXPECT_EQ(sdk.events().size(), 1u);
+  sdk.addProgressionEvent(ProgressionStatus::Fail, "level_1", 3);
+  const std::string line = "Analytics: could not append an event: " + file.string() + ": not a file";
+  EXPECT_EQ(logs.countContaining(line), 1);
+  EXPECT_EQ(sdk.events().size(), 2u);
   EXPECT_TRUE(std::filesystem::is_fifo(file));
+  std::filesystem::remove(file);
+  sdk.addProgressionEvent(ProgressionStatus::Start, "level_2");
+  EXPECT_EQ(lines().size(), 1u);
+  std::filesystem::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  sdk.addProgressionEvent(ProgressionStatus::Start, "level_3");
+  EXPECT_EQ(logs.countContaining(line), 2) << "a new failure after a success is told again";
 }
 
 TEST_F(AnalyticsStandInTest, TrackingIsAnsweredAtOnceWithTheConfiguredOutcome) {
