@@ -53,18 +53,22 @@ void UIGameOver::ShowRetry() {
   if (retryCont) retryCont->setActive(true);
 }
 
-void UIGameOver::Retry() {
+// Straight back into the level just lost: through the menu's warm-up, then play at once.
+void UIGameOver::Retry() { Leave(&AppController::Restart); }
+
+void UIGameOver::Home() { Leave(&AppController::Quit); }
+
+void UIGameOver::Leave(void (AppController::*then)()) {
   AppController* app = appController.get();
   if (!app) return;
   if (app->coreGame) app->coreGame->ReviveDone = false;
-  // Straight back into the level just lost: through the menu's warm-up, then play at once.
-  const auto replay = [ref = appController] {
-    if (ref) ref->Restart();
+  const auto leave = [ref = appController, then] {
+    if (ref) (ref.get()->*then)();
   };
   if (auto pellix = VORN::MetaPellix::Instance())
-    pellix->ShowInterstitial(replay);
+    pellix->ShowInterstitial(leave);
   else
-    replay();
+    leave();
 }
 
 namespace {
@@ -76,6 +80,7 @@ const engine::Reflect<UIGameOver, UIMenu> reflectUIGameOver{"UIGameOver", [](aut
                                                                   .field("respawnGauge", &UIGameOver::respawnGauge)
                                                                   .operation("Revive", &UIGameOver::Revive)
                                                                   .operation("NoThanks", &UIGameOver::NoThanks)
-                                                                  .operation("Retry", &UIGameOver::Retry);
+                                                                  .operation("Retry", &UIGameOver::Retry)
+                                                                  .operation("Home", &UIGameOver::Home);
                                                             }};
 }  // namespace

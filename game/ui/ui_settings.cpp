@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "game/saved_data/app_settings.h"
+#include "game/ui/ui_language.h"
 #include "services/facade/meta_pellix.h"
 #include "toolkit/app_utils/version_data.h"
 #include "toolkit/app_utils/version_utils.h"
@@ -27,6 +28,8 @@ void UISettings::ToggleAudio(bool on) {
 void UISettings::ShowGdpr() {
   if (auto pellix = VORN::MetaPellix::Instance()) pellix->ShowGDPRSettings();
 }
+
+void UISettings::NextLanguage() { UILanguage::Choose(UILanguage::Next()); }
 
 void UISettings::InitVibrate() {
   auto settings = AppSettings::Instance();
@@ -62,6 +65,7 @@ const engine::Reflect<UISettings, UIMenu> reflectUISettings{
           .operation("ToggleVibrate", &UISettings::ToggleVibrate)
           .operation("ToggleAudio", &UISettings::ToggleAudio)
           .operation("ShowGdpr", &UISettings::ShowGdpr)
+          .operation("NextLanguage", &UISettings::NextLanguage)
           .operation("InitVibrate", &UISettings::InitVibrate);
     }};
 }  // namespace

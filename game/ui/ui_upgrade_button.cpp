@@ -16,6 +16,8 @@ UpgradesController* UIUpgradeButton::Upgrades() {
 
 void UIUpgradeButton::onEnable() {
   subscriptions_.Clear();
+  if (auto locales = LocalizationManager::Instance())
+    subscriptions_.Add(*locales, locales->OnLangChanged, [this] { Refresh(); });
   if (UpgradesController* upgrades = Upgrades()) {
     subscriptions_.Add(*upgrades, upgrades->onUpgradesChanged, [this] { Refresh(); });
     if (AppController* app = upgrades->appController.get())

@@ -1,7 +1,8 @@
 #pragma once
 // One upgrade on the main menu: its name, its level out of the top level, the price of the
 // next level (or the top-level mark) and a buy control that is interactable only while the
-// coins can pay. It follows purchases and every change of the coins while it is enabled.
+// coins can pay. It follows purchases, every change of the coins and of the language while
+// it is enabled.
 
 #include <string>
 
