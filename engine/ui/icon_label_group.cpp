@@ -14,9 +14,10 @@ void IconLabelGroup::arrange(RectTransform& rect) {
   RectTransform* labelRect = text ? text->rectTransform() : nullptr;
   if (!labelRect) return;
   RectTransform* iconRect = icon && icon->gameObject().activeSelf() ? icon.get() : nullptr;
-  const glm::vec2 own = rect.laidOutRect().size;
   const float iconWidth = iconRect ? iconRect->sizeDelta.x : 0.0f;
   const float gap = iconRect ? spacing : 0.0f;
+  if (fitWidth) fitToLabel(rect, *text, iconWidth + gap);
+  const glm::vec2 own = rect.laidOutRect().size;
   const float textRoom = std::max(0.0f, own.x - padding.left - padding.right - iconWidth - gap);
 
   labelRect->anchorMin = labelRect->anchorMax = glm::vec2(0.5f);
@@ -35,11 +36,24 @@ void IconLabelGroup::arrange(RectTransform& rect) {
   labelRect->anchoredPosition.x = start + iconWidth + gap + 0.5f * textWidth - textCentre;
 }
 
+void IconLabelGroup::fitToLabel(RectTransform& rect, TextGraphic& text, float iconAndGap) {
+  const float width = std::max(minWidth, padding.left + padding.right + iconAndGap + text.preferredSize().x);
+  if (rect.sizeDelta.x == width) return;
+  rect.sizeDelta.x = width;
+  const Transform* parent = rect.transform().parent();
+  const RectTransform* parentRect = parent ? rectTransformOf(parent->gameObject()) : nullptr;
+  rect.place(parentRect ? parentRect->laidOutRect() : UIRect{});
+}
+
 glm::vec2 IconLabelGroup::preferredSize(RectTransform& rect) { return rect.laidOutRect().size; }
 
 namespace {
-const Reflect<IconLabelGroup, LayoutGroup> reflectIconLabelGroup{
-    "IconLabelGroup", [](auto& r) { r.field("icon", &IconLabelGroup::icon).field("label", &IconLabelGroup::label); }};
+const Reflect<IconLabelGroup, LayoutGroup> reflectIconLabelGroup{"IconLabelGroup", [](auto& r) {
+                                                                   r.field("icon", &IconLabelGroup::icon)
+                                                                       .field("label", &IconLabelGroup::label)
+                                                                       .field("fitWidth", &IconLabelGroup::fitWidth)
+                                                                       .field("minWidth", &IconLabelGroup::minWidth);
+                                                                 }};
 }  // namespace
 
 }  // namespace engine

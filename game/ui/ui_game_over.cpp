@@ -7,9 +7,13 @@
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
 #include "services/facade/meta_pellix.h"
+#include "toolkit/vibration/vibration_manager.h"
 
 void UIGameOver::Show() {
   UIMenu::Show();
+  // Through the vibration switch, like every other vibration.
+  VORN::OndraToolkit::Vibration::VibrationManager::Vibrate(
+      VORN::OndraToolkit::Vibration::VibrationManager::VibrationType::BIG);
   AppController* app = appController.get();
   CoreController* core = app ? app->coreGame.get() : nullptr;
   if (scoreCounter) {

@@ -1,6 +1,7 @@
 #pragma once
-// The game-over screen: the run's score counting up from 0, the level number, and either
-// the revive offer (once per level, while a rewarded video is ready) or the retry control.
+// The game-over screen, opening with a big vibration: the run's score counting up from 0,
+// the level number, and either the revive offer (once per level, while a rewarded video is
+// ready) or the retry control.
 // The offer's countdown runs on unscaled real time from the show, drawn by the gauge; when
 // it runs out, or the player declines, the retry control replaces it. Retry clears the
 // revive flag and, once an interstitial has been asked for, plays the same level again;

@@ -18,6 +18,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vector_sprite.h"
+#include "game/ui/ui_coins.h"
 #include "game/ui/ui_pause.h"
 #include "tests/game/ui/ui_screens_fixture.h"
 #include "toolkit/localization/localization_manager.h"
@@ -144,6 +145,29 @@ TEST_F(ScreenLayoutTest, EveryTextFitsItsRectangleInEveryLocale) {
     }
     root->OnGameExited();
     step();
+  }
+}
+
+TEST_F(ScreenLayoutTest, TheCoinPillGrowsWithItsDigits) {
+  const RealFont font;
+  ASSERT_TRUE(font.loaded());
+  scene->input().setScreenSize(1080, 1920);
+  load();
+  step(2);
+  engine::GameObject& pill = ui("Screens/HUD/Coins");
+  auto* counter = pill.getComponent<UICoins>()->coinsCounter.get();
+  float lastWidth = 0;
+  for (const std::int64_t coins : {7LL, 999LL, 123456LL, 98765432LL}) {
+    counter->Init(coins);
+    step();
+    const engine::UIRect box = pill.getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_EQ(faults(pill), "") << coins;
+    auto* count = ui("Screens/HUD/Coins/Count").getComponent<engine::TextGraphic>();
+    const engine::UIRect digits = screenBox(*count->rectTransform(), count->layout().bounds);
+    EXPECT_GE(digits.min.x, box.min.x) << coins;
+    EXPECT_LE(digits.max().x, box.max().x) << coins << " runs out of its pill";
+    EXPECT_GE(box.size.x, lastWidth) << coins;
+    lastWidth = box.size.x;
   }
 }
 
