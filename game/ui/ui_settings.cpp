@@ -1,7 +1,9 @@
 #include "game/ui/ui_settings.h"
 
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "game/saved_data/app_settings.h"
+#include "game/ui/ui_hud.h"
 #include "game/ui/ui_language.h"
 #include "services/facade/meta_pellix.h"
 #include "toolkit/app_utils/version_data.h"
@@ -41,8 +43,18 @@ void UISettings::InitAudio() {
   if (audioToggle && settings) showSwitch(*audioToggle, settings->AudioEnabled());
 }
 
+void UISettings::DimHud(bool dimmed) {
+  if (UIHud* hud = scene() ? scene()->findObjectOfType<UIHud>(true) : nullptr) hud->SetDimmed(dimmed);
+}
+
+void UISettings::Hide() {
+  UIMenu::Hide();
+  DimHud(false);
+}
+
 void UISettings::Show() {
   UIMenu::Show();
+  DimHud(true);
   InitVibrate();
   InitAudio();
   if (version)

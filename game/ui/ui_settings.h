@@ -28,8 +28,11 @@ class UISettings : public UIMenu {
   // Sets the vibration switch from the saved setting.
   void InitVibrate();
 
+  // Both also dim the HUD (drawn over the screens) while the settings are open.
   void Show() override;
+  void Hide() override;
 
  private:
   void InitAudio();
+  void DimHud(bool dimmed);
 };

@@ -10,6 +10,7 @@
 #include "game/saved_data/app_settings.h"
 #include "game/ui/ui_upgrade_button.h"
 #include "tests/game/ui/ui_screens_fixture.h"
+#include "toolkit/vibration/vibration_manager.h"
 
 namespace {
 
@@ -42,6 +43,19 @@ TEST_F(TapFeedbackTest, ButtonsAndSwitchesSoundThroughTheUIGroupUnderTheSoundSwi
   EXPECT_LT(group->gain(), on * 1e-3f) << "the sound switch silences the press sound";
 }
 
+TEST_F(TapFeedbackTest, TheSettingsDimTheWholeHudLikeTheScreensUnderThem) {
+  load();
+  step(2);
+  auto* hud = ui("Screens/HUD").getComponent<engine::CanvasGroup>();
+  const auto iconAlpha = [&] { return engine::inheritedAlpha(ui("Screens/HUD/Coins/Icon")); };
+  EXPECT_FLOAT_EQ(iconAlpha(), 1.0f);
+  mainMenu->OpenSettings();
+  stepFor(0.5);
+  EXPECT_LT(iconAlpha(), 0.5f) << "the coin dims with its pill";
+  tap("Screens/MainMenu/Settings/Panel/Close");
+  EXPECT_FLOAT_EQ(hud->alpha, 1.0f);
+}
+
 TEST_F(TapFeedbackTest, AnUnaffordableUpgradeLooksOffAndATapOnItIsRefused) {
   load();
   step(2);
@@ -67,6 +81,8 @@ TEST_F(TapFeedbackTest, AnUnaffordableUpgradeLooksOffAndATapOnItIsRefused) {
 }
 
 TEST_F(TapFeedbackTest, LosingVibratesThroughTheVibrationSwitch) {
+  using VORN::OndraToolkit::Vibration::VibrationManager;
+  VibrationManager::lastVibrationFrameTime = -1;  // static: what earlier tests left
   load();
   step(2);
   AppSettings::Instance()->VibrationsEnabled(false);
@@ -77,6 +93,7 @@ TEST_F(TapFeedbackTest, LosingVibratesThroughTheVibrationSwitch) {
   stepFor(1);
   root->OnGameOver();
   EXPECT_EQ(logs.count(engine::LogLevel::Info, "Vibrate BIG"), 1);
+  VibrationManager::lastVibrationFrameTime = -1;
 }
 
 }  // namespace
