@@ -2,8 +2,9 @@
 # The README and documentation screenshots, taken from one windowed run under a private X
 # server: the main menu, the settings over it (when the content has them), play (the bot
 # firing, at the last kill of a section), the pause overlay (when the content has one), the
-# victory screen and the game-over screen, written as menu.png, settings.png, play.png,
-# pause.png, victory.png and game_over.png into OUT_DIR.
+# victory screen and the game-over screen (its revive offer, then its retry controls once
+# the offer is declined), written as menu.png, settings.png, play.png, pause.png,
+# victory.png, game_over.png and game_over_retry.png into OUT_DIR.
 #
 #   [SA_SHOTS_LANGUAGE=CODE] scripts/screenshots.sh OUT_DIR [BUILD_DIR] [CONTENT_DIR]
 #
@@ -108,7 +109,13 @@ events.append({"wait": "onGameExited"})
 tap(1.5, centre("main_menu.json", "Play"))
 events.append({"wait": "onGameOver"})
 shot(1.5, "game_over.png")
-events.append({"time": 1.7, "quit": True})
+quit_at = 1.7
+no_thanks = centre("game_over.json", "Respawn", "NoThanks")
+if no_thanks:
+    tap(1.8, no_thanks)
+    shot(2.6, "game_over_retry.png")
+    quit_at = 2.8
+events.append({"time": quit_at, "quit": True})
 os.makedirs(os.path.join(work, "shots"))
 json.dump({"events": events}, open(os.path.join(work, "script.json"), "w"), indent=1)
 PY

@@ -29,7 +29,7 @@ class UIUpgradeButton : public engine::Component, public engine::PointerClickHan
   engine::Ref<TextWrapper> priceText;
   engine::Ref<engine::Button> button;
   VORN::OndraToolkit::SFX refuseSFX;
-  float disabledAlpha = 0.45f;
+  float disabledAlpha = 0.6f;
   float shakeDistance = 16.0f;  // canvas units
   float shakeDuration = 0.3f;   // seconds
 
