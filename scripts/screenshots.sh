@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The README and documentation screenshots, taken from one windowed run under a private X
-# server: the main menu, play (the bot firing, at the last kill of a section), the pause
-# overlay (when the content has one), the victory screen and the game-over screen, written
-# as menu.png, play.png, pause.png, victory.png and game_over.png into OUT_DIR.
+# server: the main menu, the settings over it (when the content has them), play (the bot
+# firing, at the last kill of a section), the pause overlay (when the content has one), the
+# victory screen and the game-over screen (its revive offer, then its retry controls once
+# the offer is declined), written as menu.png, settings.png, play.png, pause.png,
+# victory.png, game_over.png and game_over_retry.png into OUT_DIR.
 #
-#   scripts/screenshots.sh OUT_DIR [BUILD_DIR] [CONTENT_DIR]
+#   [SA_SHOTS_LANGUAGE=CODE] scripts/screenshots.sh OUT_DIR [BUILD_DIR] [CONTENT_DIR]
+#
+# SA_SHOTS_LANGUAGE (a locale's language code: EN, FR, DE, ES) plays in that language, as if
+# the player had picked it in the settings; without it the system language holds.
 #
 # The walk taps the screens where the content's layout puts their controls, so a new look
 # needs no change here. The first level is shortened to two short sections (in a copy of
@@ -20,6 +25,10 @@ content=$(cd "${3:-$root/content}" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 cp -r "$content" "$work/content"
+mkdir -p "$work/data"
+if [ -n "${SA_SHOTS_LANGUAGE:-}" ]; then
+  printf '{"Language": "%s"}' "$SA_SHOTS_LANGUAGE" >"$work/data/prefs.json"
+fi
 
 python3 - "$work" <<'PY'
 import json, os, sys
@@ -69,7 +78,15 @@ def shot(time, name):
 
 events.append({"wait": "onWarmup"})
 shot(1.5, "menu.png")
-tap(1.7, centre("main_menu.json", "Play"))
+settings = centre("main_menu.json", "SettingsButton")
+close = centre("settings.json", "Panel", "Close")
+play_at = 1.7
+if settings and close:
+    tap(1.7, settings)
+    shot(2.6, "settings.png")
+    tap(2.8, close)
+    play_at = 3.5
+tap(play_at, centre("main_menu.json", "Play"))
 events.append({"wait": "onGameStarted"})
 events.append({"time": 0, "autoplay": True})
 events.append({"wait": "onSectionCompleted"})
@@ -92,7 +109,13 @@ events.append({"wait": "onGameExited"})
 tap(1.5, centre("main_menu.json", "Play"))
 events.append({"wait": "onGameOver"})
 shot(1.5, "game_over.png")
-events.append({"time": 1.7, "quit": True})
+quit_at = 1.7
+no_thanks = centre("game_over.json", "Respawn", "NoThanks")
+if no_thanks:
+    tap(1.8, no_thanks)
+    shot(2.6, "game_over_retry.png")
+    quit_at = 2.8
+events.append({"time": quit_at, "quit": True})
 os.makedirs(os.path.join(work, "shots"))
 json.dump({"events": events}, open(os.path.join(work, "script.json"), "w"), indent=1)
 PY

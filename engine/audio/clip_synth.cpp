@@ -126,6 +126,30 @@ std::vector<float> click() {
   });
 }
 
+// A button press: a soft, rounded tap falling from 1.1 kHz to 700 Hz.
+std::vector<float> press() {
+  constexpr double length = 0.07;
+  double phase = 0;
+  return render(length, [&](double t) {
+    phase += (700.0 + 400.0 * std::exp(-t * 60.0)) / kRate;
+    return std::sin(kTwoPi * phase) * std::exp(-t * 55.0) * edges(t, length, 0.002);
+  });
+}
+
+// A refusal: two low, buzzy notes a semitone apart, the second lower.
+std::vector<float> refuse() {
+  constexpr double length = 0.24, split = 0.11;
+  const double first = midiToHz(52), second = midiToHz(51);
+  double phase = 0;
+  return render(length, [&](double t) {
+    const bool late = t >= split;
+    phase += (late ? second : first) / kRate;
+    const double wave = triangle(phase) + 0.3 * triangle(2.0 * phase);
+    const double local = late ? t - split : t;
+    return wave * std::exp(-local * 14.0) * edges(local, late ? length - split : split, 0.004);
+  });
+}
+
 // Eight seconds at 120 beats a minute: one bar each of A minor, F, C and G, with a pad, a
 // bass on the beats, an arpeggio in eighths and a soft off-beat hat. Every note fades in
 // and out, so the loop point is silent on both sides.
@@ -168,8 +192,10 @@ struct Recipe {
   float peak;
   double lazySeconds;  // > 0: a long clip of this length, synthesised on its first play
 };
-constexpr Recipe kRecipes[] = {{"shot", shot, 0.9f, 0}, {"hit", hit, 0.9f, 0},     {"explosion", explosion, 0.95f, 0},
-                               {"coin", coin, 0.8f, 0}, {"click", click, 0.7f, 0}, {"music", music, 0.6f, 8.0}};
+constexpr Recipe kRecipes[] = {
+    {"shot", shot, 0.9f, 0},     {"hit", hit, 0.9f, 0},      {"explosion", explosion, 0.95f, 0},
+    {"coin", coin, 0.8f, 0},     {"click", click, 0.7f, 0},  {"press", press, 0.6f, 0},
+    {"refuse", refuse, 0.7f, 0}, {"music", music, 0.6f, 8.0}};
 
 // The samples of recipe i, computed once per process on first use.
 const std::vector<float>& samplesOf(std::size_t i) {

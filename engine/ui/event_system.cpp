@@ -53,23 +53,34 @@ void UIEventSystem::setSelected(GameObject* object) {
 
 void UIEventSystem::update() {
   const InputState& input = scene()->input();
-  if (!pressing_) {
-    if (input.touchCount() > 0 && input.touch(0).phase == TouchPhase::Began)
-      press(input.touch(0).fingerId, input.touch(0).position);
-    return;
+  // Presses first, then new fingers. A handler may disable the system, which clears every
+  // press and ends the walk.
+  for (std::size_t i = 0; i < presses_.size();) {
+    Press current = presses_[i];
+    const bool goesOn = follow(current);
+    if (i >= presses_.size()) break;
+    if (goesOn) {
+      presses_[i++] = current;
+    } else {
+      presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
-  const Touch* touch = input.findTouch(finger_);
-  if (!touch || touch->phase == TouchPhase::Canceled) return release(lastPosition_, false);
-  if (touch->phase == TouchPhase::Ended) return release(touch->position, true);
-  lastPosition_ = touch->position;
-  hover(topObjectAt(touch->position), touch->position);
+  if (!isActiveAndEnabled()) return;
+  for (int t = 0; t < input.touchCount(); ++t) {
+    const Touch& touch = input.touch(t);
+    if (touch.phase == TouchPhase::Began && !tracking(touch.fingerId)) press(touch.fingerId, touch.position);
+  }
 }
 
 void UIEventSystem::onDisable() {
-  pressing_ = false;
-  press_.reset();
-  hovered_.reset();
+  presses_.clear();
   selected_.reset();
+}
+
+bool UIEventSystem::tracking(int fingerId) const {
+  for (const Press& p : presses_)
+    if (p.finger == fingerId) return true;
+  return false;
 }
 
 GameObject* UIEventSystem::topObjectAt(glm::vec2 position) {
@@ -77,52 +88,67 @@ GameObject* UIEventSystem::topObjectAt(glm::vec2 position) {
   return hits_.empty() ? nullptr : &hits_.front().graphic->gameObject();
 }
 
-PointerEventData UIEventSystem::eventData(glm::vec2 position, GameObject* current) {
+PointerEventData UIEventSystem::eventData(const Press& press, glm::vec2 position, GameObject* current,
+                                          UIEventSystem* system) {
   PointerEventData data;
-  data.fingerId = finger_;
+  data.fingerId = press.finger;
   data.position = position;
-  data.pressPosition = pressPosition_;
-  data.pointerPress = press_;
+  data.pressPosition = press.pressPosition;
+  data.pointerPress = press.target;
   data.pointerCurrent = current;
-  data.eventSystem = this;
+  data.eventSystem = system;
   return data;
 }
 
 void UIEventSystem::press(int fingerId, glm::vec2 position) {
-  pressing_ = true;
-  finger_ = fingerId;
-  pressPosition_ = lastPosition_ = position;
+  Press p{fingerId, position, position, {}, {}};
   const Ref<GameObject> current = topObjectAt(position);
   GameObject* target = handlerObject<PointerDownHandler>(current.get());
   if (!target) target = handlerObject<PointerClickHandler>(current.get());
-  press_ = target;
+  p.target = target;
   if (selected_ && selected_.get() != target) setSelected(nullptr);
-  hover(current.get(), position);
-  target = press_.get();  // deselect and hover handlers may have destroyed it
+  hover(p, current.get(), position);
+  if (!isActiveAndEnabled()) return;  // a handler switched the event system off
+  presses_.push_back(p);
+  target = p.target.get();  // deselect and hover handlers may have destroyed it
   if (!target) return;
-  const PointerEventData data = eventData(position, current.get());
+  const PointerEventData data = eventData(p, position, current.get(), this);
   send<PointerDownHandler>(*target, [&](PointerDownHandler& h) { h.onPointerDown(data); });
 }
 
-void UIEventSystem::release(glm::vec2 position, bool canClick) {
-  const Ref<GameObject> current = canClick ? topObjectAt(position) : nullptr;
-  const PointerEventData data = eventData(position, current.get());
-  GameObject* target = press_.get();
-  if (target) send<PointerUpHandler>(*target, [&](PointerUpHandler& h) { h.onPointerUp(data); });
-  target = press_.get();  // an up handler may have destroyed it
-  if (canClick && target && handlerObject<PointerClickHandler>(current.get()) == target)
-    send<PointerClickHandler>(*target, [&](PointerClickHandler& h) { h.onPointerClick(data); });
-  hover(nullptr, position);
-  pressing_ = false;
-  press_.reset();
+bool UIEventSystem::follow(Press& press) {
+  const Touch* touch = scene()->input().findTouch(press.finger);
+  if (!touch || touch->phase == TouchPhase::Canceled) {
+    release(press, press.lastPosition, false);
+    return false;
+  }
+  if (touch->phase == TouchPhase::Ended) {
+    release(press, touch->position, true);
+    return false;
+  }
+  press.lastPosition = touch->position;
+  hover(press, topObjectAt(touch->position), touch->position);
+  return true;
 }
 
-void UIEventSystem::hover(GameObject* current, glm::vec2 position) {
-  GameObject* old = hovered_.get();
+void UIEventSystem::release(Press& press, glm::vec2 position, bool canClick) {
+  const Ref<GameObject> current = canClick ? topObjectAt(position) : nullptr;
+  const PointerEventData data = eventData(press, position, current.get(), this);
+  GameObject* target = press.target.get();
+  if (target) send<PointerUpHandler>(*target, [&](PointerUpHandler& h) { h.onPointerUp(data); });
+  target = press.target.get();  // an up handler may have destroyed it
+  if (canClick && target && handlerObject<PointerClickHandler>(current.get()) == target)
+    send<PointerClickHandler>(*target, [&](PointerClickHandler& h) { h.onPointerClick(data); });
+  hover(press, nullptr, position);
+  press.target.reset();
+}
+
+void UIEventSystem::hover(Press& press, GameObject* current, glm::vec2 position) {
+  GameObject* old = press.hovered.get();
   if (old == current) return;
-  hovered_ = current;
+  press.hovered = current;
   GameObject* common = commonAncestor(old, current);
-  const PointerEventData data = eventData(position, current);
+  const PointerEventData data = eventData(press, position, current, this);
   for (GameObject* o = old; o && o != common; o = o->parentObject())
     send<PointerExitHandler>(*o, [&](PointerExitHandler& h) { h.onPointerExit(data); });
   for (GameObject* o = current; o && o != common; o = o->parentObject())

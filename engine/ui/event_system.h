@@ -1,8 +1,9 @@
 #pragma once
-// The UI event system: each frame it follows touch 0 of engine::Input and sends pointer
-// events (pointer_events.h) to what the UI raycast finds under it. A press starts when
-// touch 0 begins; that finger is followed until it ends (release, maybe a click) or is
-// cancelled or lost (release, never a click). The event system also keeps the selected
+// The UI event system: each frame it follows every finger of engine::Input and sends
+// pointer events (pointer_events.h) to what the UI raycast finds under it. A press starts
+// when a finger touches down, whichever fingers are already down; that finger is followed
+// until it ends (release, maybe a click) or is cancelled or lost (release, never a click).
+// Each finger presses, hovers and clicks on its own. The event system also keeps the selected
 // object (a focused input field): a press anywhere but on it deselects it.
 // Disabling the event system drops the press and the selection without sending events
 // (it is disabled while the scene is torn down). One event system per scene.
@@ -24,27 +25,33 @@ class UIEventSystem : public Component {
   GameObject* selected() const { return selected_.get(); }
   // Sends deselect to the old selection and select to the new one.
   void setSelected(GameObject* object);
-  bool pointerPressed() const { return pressing_; }
-  // The object that received the current press (nullptr when none did).
-  GameObject* pressedObject() const { return press_.get(); }
+  bool pointerPressed() const { return !presses_.empty(); }
+  // The object that received the first finger's press (nullptr when none did).
+  GameObject* pressedObject() const { return presses_.empty() ? nullptr : presses_.front().target.get(); }
 
   void update() override;
   void onDisable() override;
 
  private:
+  struct Press {
+    int finger = 0;
+    glm::vec2 pressPosition{0.0f};
+    glm::vec2 lastPosition{0.0f};
+    Ref<GameObject> target;
+    Ref<GameObject> hovered;
+  };
+
+  bool tracking(int fingerId) const;
   void press(int fingerId, glm::vec2 position);
-  void release(glm::vec2 position, bool canClick);
-  void hover(GameObject* current, glm::vec2 position);
+  // Follows one press; false once it has ended.
+  bool follow(Press& press);
+  void release(Press& press, glm::vec2 position, bool canClick);
+  void hover(Press& press, GameObject* current, glm::vec2 position);
   GameObject* topObjectAt(glm::vec2 position);
-  PointerEventData eventData(glm::vec2 position, GameObject* current);
+  static PointerEventData eventData(const Press& press, glm::vec2 position, GameObject* current, UIEventSystem* system);
 
   std::vector<UIRaycastHit> hits_;
-  bool pressing_ = false;
-  int finger_ = 0;
-  glm::vec2 pressPosition_{0.0f};
-  glm::vec2 lastPosition_{0.0f};
-  Ref<GameObject> press_;
-  Ref<GameObject> hovered_;
+  std::vector<Press> presses_;
   Ref<GameObject> selected_;
 };
 

@@ -38,10 +38,11 @@ class LayoutGroup : public Component {
   bool childForceExpandWidth = false;
   bool childForceExpandHeight = false;
 
+  ~LayoutGroup() override = default;
   // Places the children of the rectangle's object; the rectangle is already laid out.
-  void arrange(RectTransform& rect);
+  virtual void arrange(RectTransform& rect);
   // Padding plus the children's sizes and spacing.
-  glm::vec2 preferredSize(RectTransform& rect);
+  virtual glm::vec2 preferredSize(RectTransform& rect);
 
   void onEnable() override;
   void onDisable() override;

@@ -20,17 +20,27 @@ const std::vector<TextRun>& TextGraphic::runs() {
 }
 
 const TextLayout& TextGraphic::layout() {
-  runs();
   RectTransform* rect = rectTransform();
-  const UIRect area = rect ? rect->rect() : UIRect{};
+  return layoutIn(rect ? rect->rect() : UIRect{});
+}
+
+const TextLayout& TextGraphic::layoutIn(const UIRect& area) {
+  runs();
+  const TextFit fit{fontSize > 0 ? minFontSize / fontSize : 1.0f, maxLines};
   const bool same = layoutRunsVersion_ == runsVersion_ && layoutMetricsVersion_ == fontMetricsVersion() &&
                     layoutRect_.min == area.min && layoutRect_.size == area.size && layoutAlignment_ == alignment &&
-                    layoutOverflow_ == overflow;
+                    layoutOverflow_ == overflow && layoutBestFit_ == bestFit && layoutFit_.minScale == fit.minScale &&
+                    layoutFit_.maxLines == fit.maxLines;
   if (same) return layout_;
-  layoutText(runs_, area, alignment, overflow, layout_);
+  if (bestFit)
+    fitText(runs_, area, alignment, fit, layout_);
+  else
+    layoutText(runs_, area, alignment, overflow, layout_);
   layoutRect_ = area;
   layoutAlignment_ = alignment;
   layoutOverflow_ = overflow;
+  layoutBestFit_ = bestFit;
+  layoutFit_ = fit;
   layoutRunsVersion_ = runsVersion_;
   layoutMetricsVersion_ = fontMetricsVersion();
   return layout_;
@@ -61,6 +71,9 @@ const Reflect<TextGraphic, Graphic> reflectTextGraphic{"TextGraphic", [](auto& r
                                                              .field("fontSize", &TextGraphic::fontSize)
                                                              .field("alignment", &TextGraphic::alignment)
                                                              .field("overflow", &TextGraphic::overflow)
+                                                             .field("bestFit", &TextGraphic::bestFit)
+                                                             .field("minFontSize", &TextGraphic::minFontSize)
+                                                             .field("maxLines", &TextGraphic::maxLines)
                                                              .operation("SetText", &TextGraphic::setText);
                                                        }};
 const Reflect<Text, TextGraphic> reflectText{"Text", [](auto&) {}};

@@ -3,6 +3,8 @@
 // rich_text_parser.h. Both lay out in their rectangle (text_layout.h) and report the
 // size they would like, which layout groups use when they control child sizes. Runs and
 // layout are rebuilt only when the text, style, rectangle or font metrics change.
+// With bestFit the text shrinks to its rectangle down to minFontSize, then wraps on up to
+// maxLines lines (text_layout.h, fitText); overflow is then not read.
 
 #include <string>
 #include <vector>
@@ -18,11 +20,16 @@ class TextGraphic : public Graphic {
   float fontSize = 36.0f;
   Alignment alignment = Alignment::UpperLeft;
   TextOverflow overflow = TextOverflow::Wrap;
+  bool bestFit = false;
+  float minFontSize = 24.0f;
+  int maxLines = 2;
 
   void setText(const std::string& value) { text = value; }
   const std::vector<TextRun>& runs();
   // Laid out in the rectangle's local space.
   const TextLayout& layout();
+  // Laid out in a given area of that space (a layout deciding the rectangle's size).
+  const TextLayout& layoutIn(const UIRect& area);
   // The unwrapped size of the text.
   glm::vec2 preferredSize();
 
@@ -41,6 +48,8 @@ class TextGraphic : public Graphic {
   UIRect layoutRect_;
   Alignment layoutAlignment_ = Alignment::UpperLeft;
   TextOverflow layoutOverflow_ = TextOverflow::Wrap;
+  bool layoutBestFit_ = false;
+  TextFit layoutFit_;
   int layoutRunsVersion_ = -1;
   int layoutMetricsVersion_ = -1;
 

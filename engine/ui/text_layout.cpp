@@ -43,6 +43,8 @@ class LineBreaker {
   LineBreaker(const std::vector<Glyph>& glyphs, const FontMetrics& metrics, std::vector<Line>& lines)
       : glyphs_(glyphs), metrics_(metrics), lines_(lines) {}
 
+  bool brokeWord() const { return brokeWord_; }
+
   void run(bool wrap, float width) {
     const int count = static_cast<int>(glyphs_.size());
     int start = 0, lastSpace = -1;
@@ -58,6 +60,7 @@ class LineBreaker {
       }
       if (wrap && x + g.advance > width && i > start && g.codepoint != U' ') {
         const int breakAt = lastSpace >= start ? lastSpace : i;
+        if (lastSpace < start) brokeWord_ = true;
         endLine(start, breakAt, g.size);
         start = lastSpace >= start ? lastSpace + 1 : i;
         x = 0;
@@ -85,6 +88,7 @@ class LineBreaker {
   const std::vector<Glyph>& glyphs_;
   const FontMetrics& metrics_;
   std::vector<Line>& lines_;
+  bool brokeWord_ = false;
 };
 
 void emitSpans(const std::vector<Glyph>& glyphs, const Line& line, glm::vec2 start, std::vector<TextSpan>& out) {
@@ -109,7 +113,9 @@ void layoutText(const std::vector<TextRun>& runs, const UIRect& rect, Alignment 
   std::vector<Glyph> glyphs;
   collectGlyphs(runs, metrics, glyphs);
   std::vector<Line> lines;
-  LineBreaker(glyphs, metrics, lines).run(overflow != TextOverflow::Overflow, rect.size.x);
+  LineBreaker breaker(glyphs, metrics, lines);
+  breaker.run(overflow != TextOverflow::Overflow, rect.size.x);
+  out.brokeWord = breaker.brokeWord();
 
   std::size_t kept = lines.size();
   float height = 0;
@@ -125,14 +131,70 @@ void layoutText(const std::vector<TextRun>& runs, const UIRect& rect, Alignment 
 
   const glm::vec2 align = alignmentFactor(alignment);
   float top = rect.max().y - (rect.size.y - height) * (1.0f - align.y);
+  float boundsLeft = rect.min.x + rect.size.x * align.x;
   for (std::size_t i = 0; i < kept; ++i) {
     const Line& line = lines[i];
     const float left = rect.min.x + (rect.size.x - line.width) * align.x;
     emitSpans(glyphs, line, {left, top - line.ascent}, out.spans);
     top -= line.height;
     out.size.x = std::max(out.size.x, line.width);
+    boundsLeft = std::min(boundsLeft, left);
   }
   out.size.y = height;
+  out.bounds = UIRect{{boundsLeft, top}, out.size};
+}
+
+namespace {
+
+void scaleRuns(const std::vector<TextRun>& runs, float scale, std::vector<TextRun>& out) {
+  out = runs;
+  for (TextRun& run : out) run.style.size *= scale;
+}
+
+bool fits(const TextLayout& layout, const UIRect& rect, int maxLines) {
+  constexpr float kSlack = 0.01f;
+  return !layout.brokeWord && layout.lineCount <= maxLines && layout.size.x <= rect.size.x + kSlack &&
+         layout.size.y <= rect.size.y + kSlack;
+}
+
+}  // namespace
+
+void fitText(const std::vector<TextRun>& runs, const UIRect& rect, Alignment alignment, const TextFit& fit,
+             TextLayout& out) {
+  const float minScale = std::min(fit.minScale, 1.0f);
+  std::vector<TextRun> scaled;
+  auto layoutAt = [&](float scale, TextOverflow overflow) {
+    scaleRuns(runs, scale, scaled);
+    layoutText(scaled, rect, alignment, overflow, out);
+    out.scale = scale;
+  };
+  // On its own lines the size grows with the scale: one measure gives the scale that fits.
+  layoutAt(1.0f, TextOverflow::Overflow);
+  const int ownLines = out.lineCount;
+  if (fits(out, rect, ownLines)) return;
+  const int maxLines = std::max(fit.maxLines, ownLines);
+  const glm::vec2 natural = out.size;
+  float scale = 1.0f;
+  if (natural.x > rect.size.x) scale = std::min(scale, rect.size.x / natural.x);
+  if (natural.y > rect.size.y) scale = std::min(scale, rect.size.y / natural.y);
+  scale *= 0.999f;  // below the rounding of the glyph advances
+  if (scale >= minScale) {
+    layoutAt(scale, TextOverflow::Overflow);
+    if (fits(out, rect, ownLines)) return;
+  }
+  // Wrapped, the fit is not linear in the scale: search the largest scale that fits.
+  float low = minScale, high = 1.0f;
+  layoutAt(low, TextOverflow::Wrap);
+  if (!fits(out, rect, maxLines)) {
+    if (out.brokeWord) layoutAt(low, TextOverflow::Overflow);  // spill out whole rather than split words
+    return;
+  }
+  for (int i = 0; i < 12; ++i) {
+    const float mid = 0.5f * (low + high);
+    layoutAt(mid, TextOverflow::Wrap);
+    (fits(out, rect, maxLines) ? low : high) = mid;
+  }
+  layoutAt(low, TextOverflow::Wrap);
 }
 
 glm::vec2 measureText(const std::vector<TextRun>& runs) {

@@ -45,11 +45,25 @@ struct TextLayout {
   std::vector<TextSpan> spans;
   int lineCount = 0;
   glm::vec2 size{0.0f};  // widest line, total height of the lines kept
+  UIRect bounds;         // the box of the lines kept, in the rectangle's space
   bool truncated = false;
+  bool brokeWord = false;  // a word longer than the width was broken inside
+  float scale = 1.0f;      // the runs' sizes are drawn multiplied by this (best fit)
+};
+
+// Best fit: the largest scale, down to minScale, at which the text fits the rectangle on
+// its own lines; failing that, the largest at which it fits wrapped on at most maxLines
+// lines without breaking a word; failing both, minScale wrapped, or on its own lines when
+// wrapping would split a word (spilling out of the rectangle either way).
+struct TextFit {
+  float minScale = 1.0f;
+  int maxLines = 2;
 };
 
 void layoutText(const std::vector<TextRun>& runs, const UIRect& rect, Alignment alignment, TextOverflow overflow,
                 TextLayout& out);
+void fitText(const std::vector<TextRun>& runs, const UIRect& rect, Alignment alignment, const TextFit& fit,
+             TextLayout& out);
 // The size of the runs on unwrapped lines.
 glm::vec2 measureText(const std::vector<TextRun>& runs);
 

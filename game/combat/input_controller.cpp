@@ -1,56 +1,45 @@
 #include "game/combat/input_controller.h"
 
-#include <optional>
-
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
 #include "game/combat/inputs_listener.h"
 #include "game/core/core_controller.h"
 #include "toolkit/ui/ui_utils.h"
 
-namespace {
-// The phase of touch 0, if there is a touch.
-std::optional<engine::TouchPhase> firstTouchPhase() {
-  if (engine::Input::touchCount() == 0) return std::nullopt;
-  return engine::Input::getTouch(0).phase;
-}
-}  // namespace
-
-glm::vec2 InputController::GetTouchPos() {
-  return engine::Input::touchCount() > 0 ? engine::Input::getTouch(0).position : glm::vec2(0.0f);
-}
-
-bool InputController::TouchDown() { return firstTouchPhase() == engine::TouchPhase::Began; }
-
-bool InputController::TouchHold() {
-  const auto phase = firstTouchPhase();
-  return phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary;
+const engine::Touch* InputController::FreshPlayfieldTouch() {
+  const engine::InputState& input = engine::Input::state();
+  for (int i = 0; i < input.touchCount(); ++i) {
+    const engine::Touch& touch = input.touch(i);
+    // The UI raycast only runs when a touch starts.
+    if (touch.phase == engine::TouchPhase::Began && !VORN::OndraToolkit::UIUtils::IsInputBlocked(touch.position))
+      return &touch;
+  }
+  return nullptr;
 }
 
-bool InputController::TouchUp() { return firstTouchPhase() == engine::TouchPhase::Ended; }
-
-bool InputController::TouchCancel() { return firstTouchPhase() == engine::TouchPhase::Canceled; }
+IInputsListener* InputController::Listener() const { return core ? core->GetCurrentInputsListener() : nullptr; }
 
 void InputController::update() {
-  CoreController* owner = core.get();
-  if (!owner) return;
-  const glm::vec2 position = GetTouchPos();
-  // Began phase first: the UI raycast only runs when a touch starts.
-  if (TouchDown() && !VORN::OndraToolkit::UIUtils::IsInputBlocked(position)) {
-    if (IInputsListener* listener = owner->GetCurrentInputsListener()) listener->InputDown({position.x, position.y, 0});
+  if (!core) return;
+  if (!downValid) {
+    const engine::Touch* touch = FreshPlayfieldTouch();
+    if (!touch) return;
+    finger_ = touch->fingerId;
     downValid = true;
+    if (IInputsListener* listener = Listener()) listener->InputDown({touch->position.x, touch->position.y, 0});
     return;
   }
-  if (!downValid) return;
-  if (TouchHold()) {
-    if (IInputsListener* listener = owner->GetCurrentInputsListener()) listener->InputMove({position.x, position.y, 0});
-  } else if (TouchUp()) {
+  const engine::Touch* touch = engine::Input::state().findTouch(finger_);
+  const engine::TouchPhase phase = touch ? touch->phase : engine::TouchPhase::Canceled;
+  if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary) {
+    if (IInputsListener* listener = Listener()) listener->InputMove({touch->position.x, touch->position.y, 0});
+  } else if (phase == engine::TouchPhase::Ended) {
     downValid = false;
-    if (IInputsListener* listener = owner->GetCurrentInputsListener()) listener->InputUp();
-  } else if (TouchCancel()) {
+    if (IInputsListener* listener = Listener()) listener->InputUp();
+  } else if (phase == engine::TouchPhase::Canceled) {
     // The platform took the touch away (focus lost, a call): no lift will follow.
     downValid = false;
-    if (IInputsListener* listener = owner->GetCurrentInputsListener()) listener->InputCancel();
+    if (IInputsListener* listener = Listener()) listener->InputCancel();
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Reads touch 0 each frame and hands its phases to whoever the current game state names as
-// the receiver of touch input. Only the start of a touch can be refused (by the UI); a drag
-// that began on the playfield keeps steering while the finger passes over buttons. A
-// cancelled touch ends like a lifted one, as InputCancel.
+// Hands the phases of one finger each frame to whoever the current game state names as the
+// receiver of touch input. The finger followed is the first one to touch down off the UI
+// (a touch beginning on a button or an input blocker is the UI's), whichever fingers are
+// already resting on buttons; further fingers change nothing until it lifts. Only the
+// start of a touch can be refused: a drag that began on the playfield keeps steering while
+// the finger passes over buttons. A cancelled touch ends like a lifted one, as InputCancel.
 
 #include <glm/vec2.hpp>
 
@@ -10,6 +12,11 @@
 #include "engine/core/object.h"
 
 class CoreController;
+class IInputsListener;
+
+namespace engine {
+struct Touch;
+}
 
 class InputController : public engine::Component {
  public:
@@ -18,11 +25,10 @@ class InputController : public engine::Component {
   void update() override;
 
  private:
-  static glm::vec2 GetTouchPos();
-  static bool TouchDown();
-  static bool TouchHold();
-  static bool TouchUp();
-  static bool TouchCancel();
+  // The first touch beginning this frame that the UI does not take, if any.
+  static const engine::Touch* FreshPlayfieldTouch();
+  IInputsListener* Listener() const;
 
   bool downValid = false;
+  int finger_ = 0;  // the finger followed while downValid
 };

@@ -40,6 +40,7 @@ void UICoins::RefreshCounter() {
 
 void UICoins::OnWinCurrency(std::int32_t count, engine::Transform* from) {
   count = std::min(count, kMaxFlyingCoins);
+  AimAtIcon();
   float gap = minPoppinCoinDT;
   if (count > 1) gap = std::clamp(maxPoppingCoinGroupDuration / static_cast<float>(count), 0.0f, minPoppinCoinDT);
   // The start point is taken now: the source may move or go away before its coins start.
@@ -57,6 +58,10 @@ void UICoins::OnWinCurrency(std::int32_t count, engine::Transform* from) {
     nextPoppingCoinMinTime = now + delay + gap;
   }
   collectCoinSFX.Play(&transform());
+}
+
+void UICoins::AimAtIcon() {
+  if (coinIcon && currencyTargetPos) currencyTargetPos->setPosition(coinIcon->transform().position());
 }
 
 engine::Routine UICoins::PopCoin(float delay, glm::vec3 from, glm::vec3 offset) {
@@ -99,6 +104,7 @@ const engine::Reflect<UICoins, engine::Component> reflectUICoins{
       r.field("coinsCounter", &UICoins::coinsCounter)
           .field("poppingCurrencyPrefab", &UICoins::poppingCurrencyPrefab)
           .field("currencyTargetPos", &UICoins::currencyTargetPos)
+          .field("coinIcon", &UICoins::coinIcon)
           .field("poppingCont", &UICoins::poppingCont)
           .field("minPoppinCoinDT", &UICoins::minPoppinCoinDT)
           .field("maxPoppingCoinGroupDuration", &UICoins::maxPoppingCoinGroupDuration)

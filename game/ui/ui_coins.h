@@ -29,6 +29,8 @@ class UICoins : public engine::Component {
   engine::Ref<VORN::OndraToolkit::UI::UIIncrementableCounter> coinsCounter;
   engine::Ref<VORN::OndraToolkit::UI::UIMoveToTarget> poppingCurrencyPrefab;
   engine::Ref<engine::RectTransform> currencyTargetPos;
+  // May be empty; when set, the coins fly to wherever it is (the pill follows its digits).
+  engine::Ref<engine::RectTransform> coinIcon;
   engine::Ref<engine::Transform> poppingCont;
   float minPoppinCoinDT = 0;              // seconds
   float maxPoppingCoinGroupDuration = 0;  // seconds
@@ -50,6 +52,7 @@ class UICoins : public engine::Component {
 
  private:
   void RefreshCounter();
+  void AimAtIcon();
   engine::Routine PopCoin(float delay, glm::vec3 from, glm::vec3 offset);
   // Plays the landing sound when this flight of the coin ends, and only then.
   void ListenForLanding(VORN::OndraToolkit::UI::UIMoveToTarget& coin);

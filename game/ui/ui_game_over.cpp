@@ -7,9 +7,13 @@
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
 #include "services/facade/meta_pellix.h"
+#include "toolkit/vibration/vibration_manager.h"
 
 void UIGameOver::Show() {
   UIMenu::Show();
+  // Through the vibration switch, like every other vibration.
+  VORN::OndraToolkit::Vibration::VibrationManager::Vibrate(
+      VORN::OndraToolkit::Vibration::VibrationManager::VibrationType::BIG);
   AppController* app = appController.get();
   CoreController* core = app ? app->coreGame.get() : nullptr;
   if (scoreCounter) {
@@ -53,18 +57,22 @@ void UIGameOver::ShowRetry() {
   if (retryCont) retryCont->setActive(true);
 }
 
-void UIGameOver::Retry() {
+// Straight back into the level just lost: through the menu's warm-up, then play at once.
+void UIGameOver::Retry() { Leave(&AppController::Restart); }
+
+void UIGameOver::Home() { Leave(&AppController::Quit); }
+
+void UIGameOver::Leave(void (AppController::*then)()) {
   AppController* app = appController.get();
   if (!app) return;
   if (app->coreGame) app->coreGame->ReviveDone = false;
-  // Straight back into the level just lost: through the menu's warm-up, then play at once.
-  const auto replay = [ref = appController] {
-    if (ref) ref->Restart();
+  const auto leave = [ref = appController, then] {
+    if (ref) (ref.get()->*then)();
   };
   if (auto pellix = VORN::MetaPellix::Instance())
-    pellix->ShowInterstitial(replay);
+    pellix->ShowInterstitial(leave);
   else
-    replay();
+    leave();
 }
 
 namespace {
@@ -76,6 +84,7 @@ const engine::Reflect<UIGameOver, UIMenu> reflectUIGameOver{"UIGameOver", [](aut
                                                                   .field("respawnGauge", &UIGameOver::respawnGauge)
                                                                   .operation("Revive", &UIGameOver::Revive)
                                                                   .operation("NoThanks", &UIGameOver::NoThanks)
-                                                                  .operation("Retry", &UIGameOver::Retry);
+                                                                  .operation("Retry", &UIGameOver::Retry)
+                                                                  .operation("Home", &UIGameOver::Home);
                                                             }};
 }  // namespace

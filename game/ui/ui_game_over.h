@@ -1,9 +1,11 @@
 #pragma once
-// The game-over screen: the run's score counting up from 0, the level number, and either
-// the revive offer (once per level, while a rewarded video is ready) or the retry control.
+// The game-over screen, opening with a big vibration: the run's score counting up from 0,
+// the level number, and either the revive offer (once per level, while a rewarded video is
+// ready) or the retry control.
 // The offer's countdown runs on unscaled real time from the show, drawn by the gauge; when
 // it runs out, or the player declines, the retry control replaces it. Retry clears the
-// revive flag and, once an interstitial has been asked for, plays the same level again.
+// revive flag and, once an interstitial has been asked for, plays the same level again;
+// Home, beside it, does the same but goes back to the main menu (and its shop) instead.
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -26,10 +28,13 @@ class UIGameOver : public UIMenu {
   void Revive();
   void NoThanks();
   void Retry();
+  void Home();
 
   void Show() override;
   void update() override;
 
  private:
   void ShowRetry();
+  // Clears the revive flag, then runs then once an interstitial has been asked for.
+  void Leave(void (AppController::*then)());
 };

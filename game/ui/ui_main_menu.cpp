@@ -7,6 +7,7 @@
 #include "services/facade/meta_pellix.h"
 #include "toolkit/app_utils/version_data.h"
 #include "toolkit/app_utils/version_utils.h"
+#include "toolkit/localization/localization_manager.h"
 
 void UIMainMenu::StartGame() {
   if (appController && appController->coreGame) appController->coreGame->Go();
@@ -21,14 +22,27 @@ void UIMainMenu::Show() {
   if (version)
     if (const auto* data = VORN::OndraToolkit::VersionUtils::GetVersionData())
       version->SetText(data->GetVersionLongName());
-  if (appController) {
-    if (bestScore) bestScore->Init(appController->GetBestScore());
-    if (level) level->Init(AppController::LevelNumber(appController->GetPlayerLevel()));
-  }
+  RefreshCounters();
   if (auto pellix = VORN::MetaPellix::Instance()) pellix->ShowBanner();
 }
 
 void UIMainMenu::Hide() { UIMenu::Hide(); }
+
+void UIMainMenu::OnSetup() {
+  using VORN::OndraToolkit::Localization::LocalizationManager;
+  if (auto locales = LocalizationManager::Instance())
+    subscriptions_.Add(*locales, locales->OnLangChanged, [this] {
+      if (gameObject().activeInHierarchy()) RefreshCounters();
+    });
+}
+
+void UIMainMenu::onDestroy() { subscriptions_.Clear(); }
+
+void UIMainMenu::RefreshCounters() {
+  if (!appController) return;
+  if (bestScore) bestScore->Init(appController->GetBestScore());
+  if (level) level->Init(AppController::LevelNumber(appController->GetPlayerLevel()));
+}
 
 namespace {
 const engine::Reflect<UIMainMenu, UIMenu> reflectUIMainMenu{"UIMainMenu", [](auto& r) {

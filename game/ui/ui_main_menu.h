@@ -1,9 +1,11 @@
 #pragma once
 // The main menu: the version, the current one-based level and the best score, refreshed
-// on every show, which also asks the service facade for the banner. Its controls start the
-// game and open the settings over it.
+// on every show, which also asks the service facade for the banner, and again in the new
+// language when the language changes. Its controls start the game and open the settings
+// over it.
 
 #include "engine/core/object.h"
+#include "game/ui/event_subscriptions.h"
 #include "game/ui/ui_menu.h"
 #include "toolkit/ui/counters/ui_incrementable_counter.h"
 #include "toolkit/ui/text_wrapper.h"
@@ -23,4 +25,11 @@ class UIMainMenu : public UIMenu {
 
   void Show() override;
   void Hide() override;
+  void OnSetup() override;
+  void onDestroy() override;
+
+ private:
+  void RefreshCounters();
+
+  EventSubscriptions subscriptions_;
 };

@@ -11,6 +11,7 @@
 #include "game/ui/ui_core_game.h"
 #include "game/ui/ui_game_over.h"
 #include "game/ui/ui_hud.h"
+#include "game/ui/ui_language.h"
 #include "game/ui/ui_main_menu.h"
 #include "game/ui/ui_victory.h"
 #include "toolkit/ui/menu/ui_menus_controller.h"
@@ -23,6 +24,7 @@ void UIRootController::awake() {
 }
 
 void UIRootController::start() {
+  UILanguage::ApplySaved();
   if (mainMenu) mainMenu->Show();
 }
 

@@ -2,8 +2,8 @@
 // The game's UI root, beside the UIMenusController above every screen. At creation it
 // hands the application controller to every screen (UIMenu::Setup), sets up the HUD's coin
 // counter and subscribes the screen flow to the application's and the core game's events;
-// each handler shows its screen and hides every other menu. Before its first frame it shows
-// the main menu.
+// each handler shows its screen and hides every other menu. Before its first frame it puts
+// the player's saved language in force (UILanguage) and shows the main menu.
 //
 // When `appController` is left unset (the root instanced as a template into a scene file,
 // where it cannot reference the scene's objects), the scene's AppController is used.

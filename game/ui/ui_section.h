@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/anim/animator.h"
 #include "toolkit/ui/text_wrapper.h"
 
 class UISection : public engine::Component {

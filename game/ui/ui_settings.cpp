@@ -1,7 +1,10 @@
 #include "game/ui/ui_settings.h"
 
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "game/saved_data/app_settings.h"
+#include "game/ui/ui_hud.h"
+#include "game/ui/ui_language.h"
 #include "services/facade/meta_pellix.h"
 #include "toolkit/app_utils/version_data.h"
 #include "toolkit/app_utils/version_utils.h"
@@ -28,6 +31,8 @@ void UISettings::ShowGdpr() {
   if (auto pellix = VORN::MetaPellix::Instance()) pellix->ShowGDPRSettings();
 }
 
+void UISettings::NextLanguage() { UILanguage::Choose(UILanguage::Next()); }
+
 void UISettings::InitVibrate() {
   auto settings = AppSettings::Instance();
   if (vibrationToggle && settings) showSwitch(*vibrationToggle, settings->VibrationsEnabled());
@@ -38,8 +43,18 @@ void UISettings::InitAudio() {
   if (audioToggle && settings) showSwitch(*audioToggle, settings->AudioEnabled());
 }
 
+void UISettings::DimHud(bool dimmed) {
+  if (UIHud* hud = scene() ? scene()->findObjectOfType<UIHud>(true) : nullptr) hud->SetDimmed(dimmed);
+}
+
+void UISettings::Hide() {
+  UIMenu::Hide();
+  DimHud(false);
+}
+
 void UISettings::Show() {
   UIMenu::Show();
+  DimHud(true);
   InitVibrate();
   InitAudio();
   if (version)
@@ -62,6 +77,7 @@ const engine::Reflect<UISettings, UIMenu> reflectUISettings{
           .operation("ToggleVibrate", &UISettings::ToggleVibrate)
           .operation("ToggleAudio", &UISettings::ToggleAudio)
           .operation("ShowGdpr", &UISettings::ShowGdpr)
+          .operation("NextLanguage", &UISettings::NextLanguage)
           .operation("InitVibrate", &UISettings::InitVibrate);
     }};
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The settings menu, opened over the main menu: the sound and vibration switches (saved at
-// once through AppSettings), the version, and the privacy button, shown or hidden by the
-// service facade's answer on every show.
+// once through AppSettings), the language (each tap moves on to the next shipped one, see
+// UILanguage), the version, and the privacy button, shown or hidden by the service
+// facade's answer on every show.
 //
 // `audioToggle` is the sound switch, set from the saved setting on every show like the
 // vibration switch, so that it never shows a state other than the one in force.
@@ -23,11 +24,15 @@ class UISettings : public UIMenu {
   void ToggleVibrate(bool on);
   void ToggleAudio(bool on);
   void ShowGdpr();
+  void NextLanguage();
   // Sets the vibration switch from the saved setting.
   void InitVibrate();
 
+  // Both also dim the HUD (drawn over the screens) while the settings are open.
   void Show() override;
+  void Hide() override;
 
  private:
   void InitAudio();
+  void DimHud(bool dimmed);
 };

@@ -52,7 +52,7 @@ void UiRenderer::drawGraphic(Graphic& graphic) {
     glm::vec4 c = run.style.color;
     c.w *= colour.w;
     const std::string_view piece(run.text.data() + span.begin, static_cast<std::size_t>(span.end - span.begin));
-    batch_.text(*font, piece, origin.x, origin.y, run.style.size * scale, c);
+    batch_.text(*font, piece, origin.x, origin.y, run.style.size * layout.scale * scale, c);
   }
 }
 

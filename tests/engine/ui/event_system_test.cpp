@@ -125,21 +125,27 @@ TEST_F(EventSystemTest, ReleaseGoesToThePressedObjectAndHoverFollowsThePointer) 
   EXPECT_FALSE(events->pointerPressed());
 }
 
-TEST_F(EventSystemTest, FollowsTheFingerThatPressed) {
-  touchDown(screenPoint({0, 500}), 3);
+TEST_F(EventSystemTest, EveryFingerPressesOnItsOwn) {
+  touchDown(screenPoint({0, 500}), 3);  // the first finger rests off the button
   step();
-  touchDown(screenPoint({0, 0}), 4);  // a second finger is not touch 0
+  touchDown(screenPoint({0, 0}), 4);
   step();
+  EXPECT_TRUE(button->isPressed()) << "a second finger presses";
+  touchMove(screenPoint({0, 480}), 3);
+  step();
+  EXPECT_TRUE(button->isPressed()) << "the other finger's moves are its own";
   touchUp(screenPoint({0, 0}), 4);
   step(2);
-  EXPECT_EQ(clicks, 0);
-  touchUp(screenPoint({0, 500}), 3);
+  EXPECT_EQ(clicks, 1);
+  touchUp(screenPoint({0, 480}), 3);
   step(2);
+  EXPECT_EQ(clicks, 1) << "the first finger pressed nothing";
+
   touchDown(screenPoint({0, 0}), 5);
   step();
   scene->input().touchCancel(5);
   step(2);
-  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(clicks, 1) << "a cancelled press never clicks";
   EXPECT_FALSE(button->isPressed());
 }
 

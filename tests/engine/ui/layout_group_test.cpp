@@ -1,5 +1,6 @@
 // Layout groups placing their children in rows and columns.
 #include "engine/ui/layout_group.h"
+#include "engine/ui/icon_label_group.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -86,6 +87,42 @@ TEST_F(LayoutGroupTest, ControlledColumnsSizeTextToItsPreferredSize) {
     EXPECT_NEAR(r.size.y, sizes[i].y, 1e-3f) << i;
   }
   EXPECT_NEAR(column->preferredSize(*panel).y, 23 + 23 + 46 + 20, 1e-3f);
+}
+
+TEST_F(LayoutGroupTest, AnIconAndItsLabelAreCentredAsOneGroupAndNeverOverlap) {
+  // Default metrics: 5.5 per character at size 10.
+  auto* button = addRect("Button", {0, 0}, {300, 100});
+  auto* group = button->gameObject().addComponent<engine::IconLabelGroup>();
+  group->spacing = 10;
+  group->icon = addRect("Icon", {-120, 0}, {40, 40}, &button->transform());
+  auto* label = addWidget<engine::Text>("Label", {30, 0}, {260, 100}, &button->transform());
+  label->fontSize = 10;
+  label->alignment = engine::Alignment::MiddleCenter;
+  label->bestFit = true;
+  label->minFontSize = 1;
+  group->label = label;
+
+  auto textBox = [&] {
+    const engine::UIRect bounds = label->layout().bounds;
+    const float x = label->rectTransform()->transform().localPosition().x;
+    return glm::vec2(x + bounds.min.x, x + bounds.max().x);
+  };
+  label->text = "abcd";  // 22 wide: icon 40, gap 10, text 22 centred
+  const engine::UIRect icon = group->icon->rect();
+  const float iconLeft = group->icon->transform().localPosition().x + icon.min.x;
+  EXPECT_NEAR(iconLeft, -36.0f, 1e-3f);
+  EXPECT_NEAR(textBox().x, 14.0f, 1e-3f);
+  EXPECT_NEAR(textBox().y, 36.0f, 1e-3f);
+
+  label->text = std::string(80, 'w');  // 440 wide at size 10: shrinks into the 250 beside the icon
+  EXPECT_NEAR(textBox().x, -100.0f, 0.5f);
+  EXPECT_LE(textBox().y, 150.0f);
+  group->icon->refresh();
+  EXPECT_NEAR(group->icon->transform().localPosition().x, -130.0f, 0.5f);
+
+  group->icon->gameObject().setActive(false);
+  label->text = "abcd";
+  EXPECT_NEAR(textBox().x, -11.0f, 1e-3f) << "without its icon the label is centred alone";
 }
 
 }  // namespace

@@ -97,6 +97,34 @@ TEST(TextLayoutTest, SpansFollowRunsAcrossAWrappedLine) {
   EXPECT_FLOAT_EQ(layout.spans[2].origin.y, 100.0f - 23.0f - 16.0f);
 }
 
+TEST(TextLayoutTest, BestFitShrinksThenWrapsWithinTheRectangle) {
+  // Default metrics at size 10: "hello world" is 60.5 wide, 11.5 high on one line.
+  const struct {
+    const char* text;
+    glm::vec2 box;
+    float minScale;
+    float scale;  // expected, to within 1%
+    int lines;
+    bool inside;
+  } cases[] = {
+      {"hello", {100, 20}, 0.5f, 1.0f, 1, true},                // fits as it is
+      {"hello world", {40, 30}, 0.5f, 40.0f / 60.5f, 1, true},  // shrinks on one line
+      {"hello world", {40, 30}, 0.8f, 1.0f, 2, true},           // too small on one line: wraps instead
+      {"hello world", {20, 10}, 0.5f, 0.5f, 2, false},          // nothing fits: the smallest, wrapped
+      {"abcdefghij", {30, 100}, 0.8f, 0.8f, 1, false},          // words are never split to fit
+  };
+  for (const auto& c : cases) {
+    const engine::UIRect box{{0, 0}, c.box};
+    engine::TextLayout layout;
+    engine::fitText(plain(c.text), box, engine::Alignment::MiddleCenter, {c.minScale, 2}, layout);
+    EXPECT_NEAR(layout.scale, c.scale, 0.01f) << c.text << " in " << c.box.x;
+    EXPECT_EQ(layout.lineCount, c.lines) << c.text << " in " << c.box.x;
+    const bool inside = layout.bounds.min.x >= -0.01f && layout.bounds.min.y >= -0.01f &&
+                        layout.bounds.max().x <= c.box.x + 0.01f && layout.bounds.max().y <= c.box.y + 0.01f;
+    EXPECT_EQ(inside, c.inside) << c.text << " in " << c.box.x;
+  }
+}
+
 class WideMetrics final : public engine::FontMetrics {
  public:
   float advance(char32_t, float size) const override { return size; }

@@ -1,4 +1,4 @@
-// Touch 0 through the input controller to the state's listener and on to the player.
+// One finger through the input controller to the state's listener and on to the player.
 #include "game/combat/input_controller.h"
 
 #include <utility>
@@ -63,6 +63,29 @@ TEST_F(InputControllerTest, OnlyTheFirstTouchIsRead) {
   touchUp({200, 900}, 0);
   step();
   EXPECT_FALSE(handler->IsDown()) << "the first finger's end is reported";
+}
+
+TEST_F(InputControllerTest, AFingerOnAButtonLeavesTheNextOneTheAim) {
+  engine::GameObject* canvas = create("Canvas");
+  canvas->addComponent<engine::RectTransform>();
+  canvas->addComponent<engine::Canvas>();
+  engine::GameObject* button = create("Button", &canvas->transform());
+  button->addComponent<engine::RectTransform>()->sizeDelta = {200, 200};
+  button->addComponent<engine::Button>();
+  button->addComponent<engine::Image>();
+  core->Go();
+  touchDown({540, 960}, 0);  // resting on the button
+  step();
+  EXPECT_FALSE(handler->IsDown());
+  touchDown({200, 900}, 1);
+  step();
+  EXPECT_TRUE(handler->IsDown()) << "the first finger on the playfield aims and fires";
+  touchUp({540, 960}, 0);
+  step();
+  EXPECT_TRUE(handler->IsDown()) << "the button's finger lifting ends nothing";
+  touchUp({200, 900}, 1);
+  step();
+  EXPECT_FALSE(handler->IsDown());
 }
 
 TEST_F(InputControllerTest, TheListenerIsFetchedAfreshForEveryCall) {

@@ -252,6 +252,21 @@ TEST_F(UIScreensTest, NoThanksThenRetryGoesThroughTheInterstitialStraightBackInt
   EXPECT_EQ(core->CurrentSectionIndex(), 0) << "from the level's first section";
 }
 
+TEST_F(UIScreensTest, HomeBesideRetryGoesThroughTheInterstitialBackToTheMenuOnTheSameLevel) {
+  load();
+  launchAndStart();
+  core->ReviveDone = true;
+  loseLevel();
+  ASSERT_TRUE(gameOver->retryCont->activeSelf());
+  tap("Screens/GameOver/Retry/HomeButton");
+  EXPECT_FALSE(core->ReviveDone);
+  EXPECT_TRUE(engine::adsStandIn().showing()) << "the interstitial comes first";
+  ASSERT_TRUE(stepUntil([&] { return open(mainMenu); }, 3));
+  EXPECT_FALSE(open(coreGame));
+  EXPECT_FALSE(inState(core->GS_STARTED)) << "waiting in the menu";
+  EXPECT_EQ(app->GetPlayerLevel(), 0);
+}
+
 struct VictoryCase {
   std::int64_t oldBest;
   std::int64_t score;
