@@ -7,6 +7,8 @@
 //   keep inside the safe area; touches cancelled by the browser are not "prevented";
 // - the privacy link opens a tab and says nothing about a blocked one;
 // - held sideways the phone shows a notice and the game stands still under it;
+// - the manifest and its icons are there, and offline a second visit starts from the
+//   service worker's copy;
 // - on a desktop the insets are zero and a wide window keeps the game between bars.
 // Every wait is on the game's or the page's state.
 //   node tests/web/phone_test.mjs SITE_DIR [--shots DIR] [--verbose]
@@ -195,6 +197,24 @@ try {
   await frames(page, 30);
   const t2 = (await status(page)).gameTime;
   check(t2 === t1, `upright again the game waits on its pause screen (${t1} -> ${t2})`);
+
+  // Installable: the manifest and its icons; a second visit loads from the service worker
+  // with no network at all.
+  const app = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const icons = await Promise.all(manifest.icons.map(i => fetch(i.src).then(r => r.ok && r.headers.get('content-type'))));
+    return { name: manifest.name, orientation: manifest.orientation, theme: manifest.theme_color, icons };
+  });
+  check(app.name === 'Swarm Arena' && app.orientation === 'portrait' && app.theme &&
+        app.icons.length >= 2 && app.icons.every(t => t === 'image/png'),
+        `the manifest names the game, portrait, its colour and its icons (${JSON.stringify(app)})`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(() => page.evaluate(() => !!navigator.serviceWorker.controller), c => c, 20000);
+  await context.setOffline(true);
+  await page.goto(server.url + '?arg=--autoplay');
+  const offline = await waitReady(page, 30000).then(() => true, () => false);
+  check(offline, 'offline, a second visit loads from the service worker and starts');
+  await context.setOffline(false);
   await context.close();
 
   console.log('-- a desktop window');

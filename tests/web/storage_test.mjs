@@ -1,7 +1,8 @@
 // The browser build's saved progress in headless Chromium, each case in a fresh browser
 // context (its own storage), served by scripts/serve_web.py:
-// - two tabs: the second plays nothing and says the game is open in another tab; "Play
-//   here" takes over with the first tab's progress, and the first tab stops;
+// - two tabs (with Web Locks, and without as over plain http): the second plays nothing and
+//   says the game is open in another tab; "Play here" takes over with the first tab's
+//   progress, and the first tab stops;
 // - the site's storage cleared while the game runs (DevTools protocol): later saves still
 //   reach storage and a reload keeps them;
 // - storage that cannot be reopened after that: the game plays on with a notice;
@@ -75,38 +76,46 @@ async function clearStorage(context, page, url) {
 const server = await serveSite(site);
 const browser = await launch();
 const log = [];
+// Two tabs, with the Web Locks API and without it (as over plain http: a BroadcastChannel).
+async function twoTabs(initScript) {
+  const context = await newContext(browser, initScript);
+  const a = await newPage(context, log, 'tab A');
+  await a.goto(server.url + '?arg=--autoplay');
+  await waitReady(a);
+  const b = await newPage(context, log, 'tab B');
+  await b.goto(server.url);
+  let sb = await settled(b);
+  check(sb.state === 'other-tab' && /open in another tab/.test(sb.other) && !sb.ready,
+        `a second tab says the game is open in another tab and starts nothing (${JSON.stringify(sb)})`);
+  const best = await playUntilSaved(a);
+  check(best > 0, `the first tab plays and saves a best score (${best})`);
+  await b.click('#other-button');
+  await waitReady(b);
+  const bStatus = await waitFor(b, status, s => s.final);
+  check(bStatus.final && bStatus.final.bestScore >= best,
+        `"Play here" starts the second tab with the first tab's progress (${JSON.stringify(bStatus.final)})`);
+  const sa = await waitFor(a, storage, s => s.state === 'other-tab', 10000);
+  check(sa.state === 'other-tab' && /open in another tab/.test(sa.other),
+        `the first tab stops and says so (${JSON.stringify(sa)})`);
+  // While the second tab plays on, the first one's game time stands still.
+  const aTime = (await status(a)).gameTime, bFrames = (await status(b)).frames;
+  await waitFor(b, status, s => s.frames > bFrames + 30);
+  const aLater = (await status(a)).gameTime;
+  check(aLater === aTime, `the first tab's game stands still under the notice (${aTime} -> ${aLater})`);
+  // The second tab now writes: a reload of it keeps what it loaded.
+  await b.reload();
+  sb = await settled(b);
+  const reloaded = await waitFor(b, status, s => s.final);
+  check(sb.ready && reloaded.final && reloaded.final.bestScore >= best,
+        `the tab that took over reloads with the progress (${JSON.stringify(reloaded.final)})`);
+  await context.close();
+}
+
 const cases = {
-  'two tabs': async () => {
-    const context = await newContext(browser);
-    const a = await newPage(context, log, 'tab A');
-    await a.goto(server.url + '?arg=--autoplay');
-    await waitReady(a);
-    const b = await newPage(context, log, 'tab B');
-    await b.goto(server.url);
-    let sb = await settled(b);
-    check(sb.state === 'other-tab' && /open in another tab/.test(sb.other) && !sb.ready,
-          `a second tab says the game is open in another tab and starts nothing (${JSON.stringify(sb)})`);
-    const best = await playUntilSaved(a);
-    check(best > 0, `the first tab plays and saves a best score (${best})`);
-    const aFrames = (await status(a)).frames;
-    await b.click('#other-button');
-    await waitReady(b);
-    const bStatus = await waitFor(b, status, s => s.final);
-    check(bStatus.final && bStatus.final.bestScore >= best,
-          `"Play here" starts the second tab with the first tab's progress (${JSON.stringify(bStatus.final)})`);
-    const sa = await waitFor(a, storage, s => s.state === 'other-tab', 10000);
-    check(sa.state === 'other-tab' && /open in another tab/.test(sa.other),
-          `the first tab stops and says so (${JSON.stringify(sa)})`);
-    const aLater = await a.evaluate(() => Module.saCovered());
-    check(aLater, `the first tab's game is covered and paused (frames ${aFrames})`);
-    // The second tab now writes: a reload of it keeps what it loaded.
-    await b.reload();
-    sb = await settled(b);
-    const reloaded = await waitFor(b, status, s => s.final);
-    check(sb.ready && reloaded.final && reloaded.final.bestScore >= best,
-          `the tab that took over reloads with the progress (${JSON.stringify(reloaded.final)})`);
-    await context.close();
-  },
+  'two tabs': () => twoTabs(),
+  'two tabs without Web Locks': () => twoTabs(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+  }),
   'storage cleared while playing': async () => {
     const context = await newContext(browser);
     const page = await newPage(context, log, 'cleared');
