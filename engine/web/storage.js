@@ -16,7 +16,7 @@
 //   and its tests; saves and failures count the finished saves.
 Module.saStorage = (function () {
   const lockName = 'swarm-arena-data';
-  const memoryNotice = 'Progress will not be kept: the browser\'s storage is unavailable';
+  const memoryNotice = 'Progress will not be kept: no browser storage';
   const s = { state: 'waiting', saves: 0, failures: 0, folder: '', busy: false, again: false, retried: false };
 
   function notice(kind, text, button, action) {

@@ -360,8 +360,8 @@ const std::string& WebPlatform::uiRects(const std::string& name) {
                    {"y0", (static_cast<float>(height_) - r.max().y) / k},
                    {"y1", (static_cast<float>(height_) - r.min.y) / k}});
   }
-  statusText_ = out.dump();
-  return statusText_;
+  rectsText_ = out.dump();
+  return rectsText_;
 }
 
 std::unique_ptr<Platform> createPlatform(bool headless) {

@@ -94,6 +94,7 @@ class WebPlatform : public Platform {
   std::unique_ptr<WebAudioOut> audio_;
   std::function<std::string()> status_;
   std::string statusText_;
+  std::string rectsText_;
   std::vector<PointerEvent> pending_;
   int width_ = 1, height_ = 1;
   double pixelRatio_ = 1;

@@ -6,7 +6,8 @@
 // - the site's storage cleared while the game runs (DevTools protocol): later saves still
 //   reach storage and a reload keeps them;
 // - storage that cannot be reopened after that: the game plays on with a notice;
-// - no IndexedDB at all: the game starts anyway, with that notice.
+// - no IndexedDB at all, or one that throws when opened: the game starts anyway, with that
+//   notice.
 // Every wait is on the game's or the page's state.
 //   node tests/web/storage_test.mjs SITE_DIR [--verbose]
 import { launch, phone, serveSite, status, waitReady } from './site.mjs';
@@ -111,6 +112,19 @@ async function twoTabs(initScript) {
   await context.close();
 }
 
+// Without usable storage from the start: the game starts anyway, in memory, with the notice.
+async function startsWithout(initScript) {
+  const context = await newContext(browser, initScript);
+  const page = await newPage(context, log, 'no storage');
+  await page.goto(server.url + '?arg=--autoplay');
+  const s = await settled(page);
+  check(s.ready && s.state === 'memory' && /will not be kept/.test(s.line),
+        `the game starts, with the notice (${JSON.stringify(s)})`);
+  const later = s.ready ? await waitFor(page, status, x => (x.events.onGameStarted || 0) > 0) : { events: {} };
+  check((later.events.onGameStarted || 0) > 0, 'and plays');
+  await context.close();
+}
+
 const cases = {
   'two tabs': () => twoTabs(),
   'two tabs without Web Locks': () => twoTabs(() => {
@@ -155,19 +169,12 @@ const cases = {
     check(later.frames > frames + 30, `the game plays on in memory (${frames} -> ${later.frames} frames)`);
     await context.close();
   },
-  'no IndexedDB': async () => {
-    const context = await newContext(browser, () => {
-      Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
-    });
-    const page = await newPage(context, log, 'no storage');
-    await page.goto(server.url + '?arg=--autoplay');
-    const s = await settled(page);
-    check(s.ready && s.state === 'memory' && /will not be kept/.test(s.line),
-          `without IndexedDB the game starts, with the notice (${JSON.stringify(s)})`);
-    const later = s.ready ? await waitFor(page, status, x => (x.events.onGameStarted || 0) > 0) : { events: {} };
-    check((later.events.onGameStarted || 0) > 0, 'and plays');
-    await context.close();
-  },
+  'no IndexedDB': () => startsWithout(() => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+  }),
+  'opening IndexedDB throws': () => startsWithout(() => {
+    IDBFactory.prototype.open = () => { throw new DOMException('refused by the test', 'SecurityError'); };
+  }),
 };
 
 try {
