@@ -59,22 +59,25 @@ Module.saStorage = (function () {
   });
 
   function claim(takeOver, second) {
-    if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request(lockName, takeOver ? { steal: true } : { ifAvailable: true }, function (lock) {
-        if (!lock) {
-          // Once more a moment later: the page this one replaces may still be letting go.
-          if (second) lost();
-          else setTimeout(function () { claim(false, true); }, 300);
-          return undefined;
-        }
-        granted();
-        return new Promise(function (done) { release = done; });  // held until the tab closes or loses it
-      }).catch(function (e) {
-        if (e && e.name === 'AbortError') lost();
-      });
+    if (!navigator.locks || !navigator.locks.request) {
+      rollCall(takeOver);
       return;
     }
-    rollCall(takeOver);
+    let held = false;
+    navigator.locks.request(lockName, takeOver ? { steal: true } : { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        // Once more a moment later: the page this one replaces may still be letting go.
+        if (second) lost();
+        else setTimeout(function () { claim(false, true); }, 300);
+        return undefined;
+      }
+      held = true;
+      granted();
+      return new Promise(function (done) { release = done; });  // held until the tab closes or loses it
+    }).catch(function (e) {
+      if (e && e.name === 'AbortError') lost();
+      else if (!held) rollCall(takeOver);  // a page the browser gives no locks (a sandboxed frame)
+    });
   }
 
   // Without Web Locks: the writing tab answers "here" to a "who" on the channel and stops on
