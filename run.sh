@@ -4,7 +4,8 @@
 #
 #   ./run.sh --web [--host ADDRESS] [--port PORT]
 # builds the browser version and serves it on http://127.0.0.1:8080/ (or the address
-# given: --host 0.0.0.0 lets a phone on the same network open it).
+# given: --host 0.0.0.0 lets a phone on the same network open it), compressed
+# (scripts/serve_web.py).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/bootstrap.sh
@@ -21,7 +22,7 @@ if [ "${1:-}" = "--web" ]; then
   done
   ./scripts/build_web.sh build-web >/dev/null
   echo "Swarm Arena for the browser: http://$host:$port/ (Ctrl+C stops the server)"
-  exec python3 -m http.server "$port" --bind "$host" --directory build-web/site
+  exec python3 scripts/serve_web.py build-web/site --host "$host" --port "$port"
 fi
 ./scripts/build.sh build >/dev/null
 if [ $# -gt 0 ]; then

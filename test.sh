@@ -17,4 +17,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 ./scripts/build_web.sh build-web
 node tests/web/browser_test.mjs build-web/site
+node tests/web/storage_test.mjs build-web/site && node tests/web/phone_test.mjs build-web/site
 echo "All tests passed."

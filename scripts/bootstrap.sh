@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool python3-pil
   libbullet-dev ccache clang-format
-  emscripten chromium
+  emscripten chromium brotli
 )
 
 # npm drives the browser tests; any node from 18 on serves (the machine's own, or Debian's).

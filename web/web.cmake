@@ -35,21 +35,21 @@ set(SA_THIRD_PARTY sa_web_host)
 set(SA_GL_LIBS)
 set(SA_WEB_LIBS)
 
-# The site: the program (.js, .wasm), the packed content and font (.data) and the page.
+# The program's part of the site (.js, .wasm, and the packed content and font as .data);
+# scripts/web_site.py adds the page, the service worker, the manifest, the icons and the
+# compressed copies (scripts/build_web.sh runs both).
 function(sa_web_site target)
   set(site ${CMAKE_BINARY_DIR}/site)
+  set(storage ${CMAKE_SOURCE_DIR}/engine/web/storage.js)
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site}
-                                             LINK_DEPENDS "${content_files};${SA_FONT_SOURCE};${SA_BOLD_FONT_SOURCE}")
+                                             LINK_DEPENDS "${content_files};${SA_FONT_SOURCE};${SA_BOLD_FONT_SOURCE};${storage}")
   target_link_options(${target} PRIVATE
     -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8']" "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    "SHELL:--pre-js ${storage}"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${SA_FONT_SOURCE}@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${SA_BOLD_FONT_SOURCE}@/fonts/DejaVuSans-Bold.ttf")
-  add_custom_command(OUTPUT ${site}/index.html
-                     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html
-                     DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-  add_custom_target(web_page ALL DEPENDS ${site}/index.html)
 endfunction()

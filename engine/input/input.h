@@ -108,6 +108,13 @@ class InputState {
   void addText(std::string_view text);
   void setPointer(glm::vec2 position) { pointer_ = position; }
   void setScreenSize(int width, int height);
+  // The screen's edges hidden by a notch, rounded corners or a home indicator, in pixels
+  // (zero where the platform reports none); the root canvases keep inside them.
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  void setSafeInsets(Insets insets) { insets_ = insets; }
+  Insets safeInsets() const { return insets_; }
 
   // Reading.
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -134,6 +141,7 @@ class InputState {
   glm::vec2 pointer_{0.0f};
   int width_ = 540;
   int height_ = 960;
+  Insets insets_;
 };
 
 // Static reads of the current scene's input.

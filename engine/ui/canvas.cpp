@@ -32,7 +32,11 @@ bool Canvas::isRootCanvas() const {
 void Canvas::applyScreen(RectTransform& rect) const {
   const float scale = scaleFactor();
   const glm::vec2 screen = screenSize();
-  const glm::vec2 size = screen / scale;
+  // The safe area: the screen less its insets (ignored when they leave nothing).
+  const InputState::Insets in = (scene() ? scene()->input() : Input::state()).safeInsets();
+  glm::vec2 lo(in.left, in.bottom), hi(screen.x - in.right, screen.y - in.top);
+  if (hi.x <= lo.x || hi.y <= lo.y) lo = glm::vec2(0.0f), hi = screen;
+  const glm::vec2 size = (hi - lo) / scale;
   rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
   rect.pivot = glm::vec2(0.5f);
   rect.sizeDelta = size;
@@ -40,7 +44,7 @@ void Canvas::applyScreen(RectTransform& rect) const {
   rect.rect_ = {-size * 0.5f, size};
   Transform& t = transform();
   if (t.localScale() != glm::vec3(scale)) t.setLocalScale(glm::vec3(scale));
-  const glm::vec3 centre(screen * 0.5f, t.position().z);
+  const glm::vec3 centre((lo + hi) * 0.5f, t.position().z);
   if (t.position() != centre) t.setPosition(centre);
 }
 

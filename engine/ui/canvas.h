@@ -4,8 +4,10 @@
 // resolution by width (matchWidthOrHeight 0), by height (1) or a blend between, taken in
 // log space so that a screen twice as wide and half as tall scales by 1 at 0.5. Its
 // object sits at the centre of the screen with that scale (at the root of the scene, or
-// under unscaled parents), so one world unit below it is one pixel. Canvases render as
-// overlays over the 3D view.
+// under unscaled parents), so one world unit below it is one pixel. Where the screen
+// reports safe-area insets (a notch, a home indicator: InputState::safeInsets) the root
+// canvas covers the safe area only, at the same scale. Canvases render as overlays over
+// the 3D view.
 //
 // Canvases with a higher sortOrder are drawn later (in front) and are hit first; equal
 // sort orders keep the order in which the canvases were enabled. Canvases nested in

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -20,20 +23,24 @@ constexpr long kMouse = -1;  // the mouse's id among the browser's touch ids
 
 WebPlatform* instance = nullptr;
 
-// Mounts the browser storage on the data folder and loads it, then tells the platform.
+// Loads the data folder from browser storage (engine/web/storage.js), then tells the platform.
 // clang-format off
 EM_JS(void, sa_storage_mount, (const char* folder), {
-  const path = UTF8ToString(folder);
-  try {
-    FS.mkdir(path);
-  } catch (e) {
-  }
-  FS.mount(IDBFS, {}, path);
-  FS.syncfs(
-      true, function(err) {
-        if (err) console.error("Loading from browser storage failed: " + err);
-        _sa_storage_loaded();
-      });
+  Module.saStorage.start(UTF8ToString(folder), function() { _sa_storage_loaded(); });
+});
+// clang-format on
+
+// True while the page covers the game with a notice (a phone held sideways, the game open in
+// another tab): the game pauses under it.
+// clang-format off
+EM_JS(int, sa_page_covered, (), { return Module.saCovered && Module.saCovered() ? 1 : 0; });
+// clang-format on
+
+// The safe-area insets of the page in CSS pixels (left, top, right, bottom).
+// clang-format off
+EM_JS(void, sa_safe_insets, (double* out), {
+  const inset = Module.saSafeInsets ? Module.saSafeInsets() : [0, 0, 0, 0];
+  for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = inset[i] || 0;
 });
 // clang-format on
 
@@ -89,7 +96,8 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     if (!t.isChanged) continue;
     instance->queue({kind, t.identifier, fromCanvas(t.clientX, t.clientY)});
   }
-  return EM_TRUE;  // no emulated mouse events, no scrolling or zooming
+  // No emulated mouse events, no scrolling or zooming; a cancel cannot be prevented.
+  return kind == Kind::Cancel ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -184,13 +192,18 @@ void WebPlatform::close() {
 void WebPlatform::resize(Scene& scene) {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  pixelRatio_ = emscripten_get_device_pixel_ratio();
+  pixelRatio_ = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
   const int w = std::max(1, static_cast<int>(cssWidth * pixelRatio_ + 0.5));
   const int h = std::max(1, static_cast<int>(cssHeight * pixelRatio_ + 0.5));
   if (w != width_ || h != height_) emscripten_set_canvas_element_size(kCanvas, w, h);
   width_ = w;
   height_ = h;
   scene.input().setScreenSize(w, h);
+  double css[4] = {0, 0, 0, 0};
+  sa_safe_insets(css);
+  const auto k = static_cast<float>(pixelRatio_);
+  scene.input().setSafeInsets({static_cast<float>(css[0]) * k, static_cast<float>(css[1]) * k,
+                               static_cast<float>(css[2]) * k, static_cast<float>(css[3]) * k});
 }
 
 glm::vec2 WebPlatform::pixels(glm::vec2 css) const {
@@ -268,6 +281,11 @@ bool WebPlatform::writeScreenshot(const std::filesystem::path& file, std::string
 }
 
 void WebPlatform::setHidden(bool hidden) {
+  pageHidden_ = hidden;
+  cover(pageHidden_ || covered_);
+}
+
+void WebPlatform::cover(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
   if (audio_) audio_->setSuspended(hidden);
@@ -306,7 +324,11 @@ void WebPlatform::animationFrame() {
   const double now = emscripten_get_now();
   const double real = (now - lastFrameMs_) / 1000.0;
   lastFrameMs_ = now;
-  // A hidden page's frames do not count: game time stands still.
+  if (const bool covered = sa_page_covered() != 0; covered != covered_) {
+    covered_ = covered;
+    cover(pageHidden_ || covered_);
+  }
+  // A hidden or covered page's frames do not count: game time stands still.
   if (hidden_) return;
   if (!loop_->frame(real)) {
     emscripten_cancel_main_loop();
@@ -324,6 +346,24 @@ const std::string& WebPlatform::status() {
   return statusText_;
 }
 
+const std::string& WebPlatform::uiRects(const std::string& name) {
+  nlohmann::json out = nlohmann::json::array();
+  const GameObject* root = scene_ ? scene_->find(name) : nullptr;
+  std::vector<RectTransform*> rects;
+  if (root) root->getComponentsInChildren(rects);
+  const auto k = static_cast<float>(pixelRatio_);
+  for (RectTransform* rect : rects) {
+    const UIRect r = rect->screenRect();
+    out.push_back({{"name", rect->gameObject().name()},
+                   {"x0", r.min.x / k},
+                   {"x1", r.max().x / k},
+                   {"y0", (static_cast<float>(height_) - r.max().y) / k},
+                   {"y1", (static_cast<float>(height_) - r.min.y) / k}});
+  }
+  rectsText_ = out.dump();
+  return rectsText_;
+}
+
 std::unique_ptr<Platform> createPlatform(bool headless) {
   if (headless) return std::make_unique<HeadlessPlatform>(std::make_unique<WebServices>());
   return std::make_unique<WebPlatform>();
@@ -337,4 +377,9 @@ EMSCRIPTEN_KEEPALIVE void sa_storage_loaded() {
 }
 // The game's state as JSON for the page's test hook (Module.saStatus()).
 EMSCRIPTEN_KEEPALIVE const char* sa_status() { return engine::instance ? engine::instance->status().c_str() : "{}"; }
+// The screen rectangles of the active UI object named name and everything below it, in CSS
+// pixels from the canvas's top-left, as JSON (Module.saUiRects(name)).
+EMSCRIPTEN_KEEPALIVE const char* sa_ui_rects(const char* name) {
+  return engine::instance ? engine::instance->uiRects(name).c_str() : "[]";
+}
 }

@@ -3,7 +3,9 @@
 // the GL renderer, html5.h events, Web Audio, and the data folder in browser storage.
 //
 // - The canvas is sized by the page (CSS); each frame its drawing buffer follows that size
-//   times the device pixel ratio, which becomes the scene's screen size.
+//   times the device pixel ratio, at most 2 (a phone at 3 would draw 2.25 times the pixels
+//   for little to see), which becomes the scene's screen size. The page's safe-area insets
+//   (Module.saSafeInsets) become the screen's insets in the same pixels.
 // - Input: every finger is a touch, the first free id from 0 upwards (the first finger is
 //   touch 0); the mouse's left button is touch 0 when no finger holds it. Touches are taken
 //   from touch events only (their default, the browser's emulated mouse events, is
@@ -11,7 +13,9 @@
 //   origin bottom-left. Escape is the back key.
 // - Lifecycle: a hidden page pauses the game (Scene::notifyFocus(false), notifyPause(true)),
 //   suspends the audio, saves the data folder and stops stepping frames, so game time
-//   stands still; a visible page resumes all of it.
+//   stands still; a visible page resumes all of it. A page covered by a notice
+//   (Module.saCovered: a phone held sideways, the game open in another tab) counts as
+//   hidden.
 // - The loop: run() mounts the browser storage on the data folder and loads it; once that
 //   is done the loop starts and each animation frame of the page steps it. run() returns
 //   at once: the browser owns the loop.
@@ -48,10 +52,12 @@ class WebPlatform : public Platform {
   void setStatus(std::function<std::string()> status) override { status_ = std::move(status); }
   void run(FrameLoop& loop) override;
 
-  // Called by the page: storage loaded; one animation frame; the status for a test.
+  // Called by the page: storage loaded; one animation frame; the status for a test; the
+  // screen rectangles of a UI object and its subtree for a test (JSON, CSS pixels).
   void storageLoaded();
   void animationFrame();
   const std::string& status();
+  const std::string& uiRects(const std::string& name);
 
   // Input and lifecycle, queued by the page's event handlers until the next frame.
   struct PointerEvent {
@@ -73,6 +79,8 @@ class WebPlatform : public Platform {
 
  private:
   static constexpr int kTouchIds = 10;
+  static constexpr double kMaxPixelRatio = 2;
+  void cover(bool hidden);
   void resize(Scene& scene);
   void apply(const PointerEvent& e, Scene& scene);
   glm::vec2 pixels(glm::vec2 css) const;
@@ -86,11 +94,14 @@ class WebPlatform : public Platform {
   std::unique_ptr<WebAudioOut> audio_;
   std::function<std::string()> status_;
   std::string statusText_;
+  std::string rectsText_;
   std::vector<PointerEvent> pending_;
   int width_ = 1, height_ = 1;
   double pixelRatio_ = 1;
   double lastFrameMs_ = 0;
-  bool hidden_ = false;
+  bool hidden_ = false;  // hidden or covered
+  bool pageHidden_ = false;
+  bool covered_ = false;
   bool readyTold_ = false;
   long touchIds_[kTouchIds] = {};
   bool touchUsed_[kTouchIds] = {};

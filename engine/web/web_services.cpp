@@ -15,8 +15,15 @@ EM_JS(void, sa_browser_languages, (char* buffer, int size), {
 });
 // clang-format on
 
+// Opened without "noopener" (with it, window.open answers null even when the tab opened), and
+// cut from this page before the new one loads.
 // clang-format off
-EM_JS(int, sa_open_tab, (const char* url), { return window.open(UTF8ToString(url), "_blank", "noopener") ? 1 : 0; });
+EM_JS(int, sa_open_tab, (const char* url), {
+  const tab = window.open(UTF8ToString(url), "_blank");
+  if (!tab) return 0;
+  tab.opener = null;
+  return 1;
+});
 // clang-format on
 
 // clang-format off
@@ -25,25 +32,10 @@ EM_JS(void, sa_vibrate, (int milliseconds), {
 });
 // clang-format on
 
-// One save to storage at a time; a save asked for meanwhile runs once the current one ends.
+// Saves the data folder to browser storage (engine/web/storage.js: one save at a time, a
+// failed one retried once, then the game plays on in memory).
 // clang-format off
-EM_JS(void, sa_sync_storage, (), {
-  const s = Module.saStorage || (Module.saStorage = {busy : false, again : false});
-  if (s.busy) {
-    s.again = true;
-    return;
-  }
-  s.busy = true;
-  FS.syncfs(
-      false, function(err) {
-        s.busy = false;
-        if (err) console.error("Saving to browser storage failed: " + err);
-        if (s.again) {
-          s.again = false;
-          _sa_sync_again();
-        }
-      });
-});
+EM_JS(void, sa_sync_storage, (), { Module.saStorage.save(); });
 // clang-format on
 
 }  // namespace
@@ -77,5 +69,3 @@ void WebServices::dataFileWritten(const std::filesystem::path& file) {
 void WebServices::saveStorage() { sa_sync_storage(); }
 
 }  // namespace engine
-
-extern "C" EMSCRIPTEN_KEEPALIVE void sa_sync_again() { engine::WebServices::saveStorage(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The browser's application services: the data folder is /data, a folder of the page's
-// browser storage (IndexedDB) mounted at start; every data file written in full is saved
-// to that storage, one save at a time (a save asked for while one runs follows it). The
+// browser storage (IndexedDB) loaded at start; every data file written in full is saved
+// to that storage (engine/web/storage.js: one tab writes, one save at a time, a failed one
+// retried once, then in memory with a notice). The
 // locales are the browser's languages, addresses open in a new tab, vibrations use the
 // phone's vibrator where the browser has one.
 

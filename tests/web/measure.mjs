@@ -1,41 +1,83 @@
-// Figures of the browser build in headless Chromium (SwiftShader) on a phone-sized page:
-// the download (site files, raw and gzip-compressed), the time from the start of loading
-// to the drawn main menu, and frames per second over a stretch of the autoplay bot.
+// Figures of the browser build in headless Chromium (SwiftShader), served by
+// scripts/serve_web.py: the download (site files raw, gzip and brotli, and the bytes on the
+// wire of a first visit), the time from the start of loading to the drawn main menu on
+// localhost, on an emulated 4G link (9 Mbit/s, 60 ms) and a slow one (1.6 Mbit/s, 150 ms),
+// each the median of three first visits, and frames per second of the autoplay bot on a
+// 390x844 phone at device pixel ratio 3, with and without a four times slower CPU.
 //   node tests/web/measure.mjs SITE_DIR [SECONDS]
-import { readFileSync, statSync } from 'node:fs';
+import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { launch, phonePage, serve, status, waitReady } from './site.mjs';
+import { launch, serveSite, status, waitReady } from './site.mjs';
 
 const site = process.argv[2];
-const seconds = Number(process.argv[3] || 60);
-let raw = 0, packed = 0;
-for (const file of ['swarm-arena.js', 'swarm-arena.wasm', 'swarm-arena.data', 'index.html']) {
-  const bytes = readFileSync(join(site, file));
-  raw += statSync(join(site, file)).size;
-  packed += gzipSync(bytes, { level: 9 }).length;
-}
-console.log(`download: ${(raw / 1048576).toFixed(2)} MB, ${(packed / 1048576).toFixed(2)} MB gzip-compressed`);
+const seconds = Number(process.argv[3] || 30);
+if (!site) throw new Error('usage: measure.mjs SITE_DIR [SECONDS]');
+const MB = n => (n / 1e6).toFixed(2) + ' MB';
 
-const server = await serve(site);
+const files = ['index.html', 'swarm-arena.js', 'swarm-arena.wasm', 'swarm-arena.data'];
+const size = (file, suffix = '') => existsSync(join(site, file + suffix)) ? statSync(join(site, file + suffix)).size : NaN;
+const sum = suffix => files.reduce((a, f) => a + size(f, suffix), 0);
+console.log(`download: ${MB(sum(''))} raw (${files.slice(1).map(f => f.split('.')[1] + ' ' + MB(size(f))).join(', ')}), ` +
+            `gzip ${MB(sum('.gz'))}, brotli ${MB(sum('.br'))}`);
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const networks = [
+  ['localhost', null],
+  ['4G (9 Mbit/s, 60 ms)', { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 }],
+  ['slow (1.6 Mbit/s, 150 ms)', { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 }],
+];
+
+// A first visit in a fresh context: milliseconds to the main menu and bytes received.
+async function firstVisit(browser, url, network) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  if (network) await cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', e => { bytes += e.encodedDataLength; });
+  await page.goto(url);
+  const ms = await waitReady(page, 180000);
+  await context.close();
+  return { ms, bytes };
+}
+
+const server = await serveSite(site);
 const browser = await launch();
 try {
-  const { page } = await phonePage(browser, []);
-  const loads = [];
-  for (let i = 0; i < 3; ++i) {
-    await page.goto(server.url + '?arg=--autoplay');
-    loads.push(await waitReady(page));
+  for (const [name, network] of networks) {
+    const runs = [];
+    for (let i = 0; i < 3; ++i) runs.push(await firstVisit(browser, server.url, network));
+    runs.sort((a, b) => a.ms - b.ms);
+    console.log(`load to main menu, ${name}: ${(runs[1].ms / 1000).toFixed(2)} s ` +
+                `(${runs.map(r => (r.ms / 1000).toFixed(2)).join(', ')}), ${MB(runs[1].bytes)} on the wire`);
   }
-  loads.sort((a, b) => a - b);
-  console.log(`page load to main menu: ${Math.round(loads[1])} ms (median of 3: ${loads.map(Math.round).join(', ')})`);
-  const start = await status(page);
-  const t0 = Date.now();
-  await new Promise(r => setTimeout(r, seconds * 1000));
-  const end = await status(page);
-  const wall = (Date.now() - t0) / 1000;
-  console.log(`autoplay: ${((end.frames - start.frames) / wall).toFixed(1)} frames/s over ${wall.toFixed(0)} s ` +
-              `(game time ${(end.gameTime - start.gameTime).toFixed(1)} s, score ${end.score}, ` +
-              `games started ${end.events.onGameStarted || 0})`);
+  for (const throttle of [1, 4]) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    await page.goto(server.url + '?arg=--autoplay');
+    await waitReady(page, 180000);
+    const canvas = await page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height}`);
+    await page.evaluate(() => {
+      window.frameGaps = [];
+      let last = performance.now();
+      const step = now => { window.frameGaps.push(now - last); last = now; requestAnimationFrame(step); };
+      requestAnimationFrame(step);
+    });
+    const start = await status(page);
+    const t0 = Date.now();
+    await new Promise(r => setTimeout(r, seconds * 1000));
+    const end = await status(page);
+    const wall = (Date.now() - t0) / 1000;
+    const gaps = (await page.evaluate(() => window.frameGaps.slice(1))).sort((a, b) => a - b);
+    const p95 = gaps.length ? gaps[Math.floor(gaps.length * 0.95)] : NaN;
+    console.log(`autoplay at DPR 3 (canvas ${canvas}), CPU x${throttle}: ` +
+                `${((end.frames - start.frames) / wall).toFixed(1)} frames/s over ${wall.toFixed(0)} s, ` +
+                `p95 frame ${p95.toFixed(1)} ms (game time ${(end.gameTime - start.gameTime).toFixed(1)} s)`);
+    await context.close();
+  }
 } finally {
   await browser.close();
   await server.close();

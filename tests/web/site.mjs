@@ -63,3 +63,21 @@ export async function waitReady(page, timeout = 60000) {
   await page.waitForFunction(() => window.Module && Module.readyAt, null, { timeout });
   return page.evaluate(() => Module.readyAt);
 }
+
+// Serves folder through the site's own server (scripts/serve_web.py: precompressed files,
+// caching headers) on a free port of 127.0.0.1; resolves to { url, close() }.
+export async function serveSite(folder) {
+  const { spawn } = await import('node:child_process');
+  const server = spawn('python3', [join(root, 'scripts', 'serve_web.py'), folder, '--port', '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((done, failed) => {
+    let text = '';
+    server.stdout.on('data', chunk => {
+      text += chunk;
+      const m = text.match(/on (http:\/\/\S+)/);
+      if (m) done(m[1]);
+    });
+    server.on('exit', code => failed(new Error(`serve_web.py ended (${code})`)));
+  });
+  return { url, close: () => new Promise(closed => { server.once('exit', closed); server.kill(); }) };
+}

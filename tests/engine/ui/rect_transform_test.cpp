@@ -115,6 +115,25 @@ TEST_F(RectTransformTest, FollowsTheScreenWhenItChanges) {
   EXPECT_FLOAT_EQ(r.size.y, 50.0f);
 }
 
+// A notch of 141 px and a home indicator of 102 px (a 1170x2532 phone): the top and bottom
+// strips keep inside them at the screen's scale; insets that leave nothing are ignored.
+TEST_F(RectTransformTest, RootCanvasKeepsInsideTheSafeArea) {
+  setScreen(1170, 2532);
+  engine::RectTransform* top = addRect("Top", {0, 0}, {200, 100});
+  top->anchorMin = top->anchorMax = top->pivot = {0.5f, 1};
+  engine::RectTransform* bottom = addRect("Bottom", {0, 0}, {200, 100});
+  bottom->anchorMin = bottom->anchorMax = bottom->pivot = {0.5f, 0};
+  const float k = 1170.0f / 1080.0f;
+  scene->input().setSafeInsets({0, 141, 0, 102});
+  EXPECT_NEAR(top->screenRect().max().y, 2532 - 141, 1e-2f);
+  EXPECT_NEAR(bottom->screenRect().min.y, 102, 1e-2f);
+  EXPECT_NEAR(top->screenRect().size.x, 200 * k, 1e-2f);
+  EXPECT_NEAR(canvas->scaleFactor(), k, 1e-5f);
+  scene->input().setSafeInsets({0, 2000, 0, 1000});
+  EXPECT_NEAR(top->screenRect().max().y, 2532, 1e-2f);
+  EXPECT_NEAR(bottom->screenRect().min.y, 0, 1e-2f);
+}
+
 TEST_F(RectTransformTest, ChildrenResolveInTheParentRectangle) {
   engine::RectTransform* panel = addRect("Panel", {100, 0}, {400, 300});
   engine::RectTransform* badge = addRect("Badge", {0, 0}, {50, 50}, &panel->transform());
