@@ -146,12 +146,14 @@ TEST(CommandLineTest, TheReportIsWrittenToThePathAsItIs) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 
-// The summary line and --print-level show the level as index + 1.
+// The summary line and --print-level show the level as index + 1, and as the HUD does at the
+// last index.
 TEST(CommandLineTest, TheShownLevelIsExactUpToTheLastIndex) {
   const std::pair<std::int64_t, const char*> cases[] = {
       {0, "1"},
       {41, "42"},
-      {std::numeric_limits<std::int64_t>::max(), "9223372036854775808"},
+      {std::numeric_limits<std::int64_t>::max() - 1, "9223372036854775807"},
+      {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
       {-1, "0"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775807"},
   };
