@@ -103,6 +103,7 @@ TEST_F(FollowerTest, ConsumesTheOldestBreadcrumbOnlyWithinReachAndNeverTheLast) 
 // float step short of the breadcrumb and never consume it: the step ends all the same.
 TEST_F(FollowerTest, AMoveThatMakesNoProgressEndsTheStep) {
   follower->conf.waypointMinDist = 0;
+  follower->conf.smoothTime = 0.12f;     // as shipped: the smoothing stalls 1 ulp short of 0.3
   follower->conf.targetMinDist = -1000;  // a large surplus: a budget no stalled move spends
   follower->onTrack = true;
   follower->transform().setPosition({0, 0, 0});
