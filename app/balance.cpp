@@ -1,11 +1,17 @@
 #include "app/balance.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -27,6 +33,34 @@ namespace {
 constexpr double kDefaultRunSeconds = 180.0;
 // Lost runs listed with their seed per level, so a maker can print their levels.
 constexpr int kLostRunsListed = 3;
+
+// The signal that asked the balance to stop (SIGTERM, SIGINT), or 0. Runs end at their next
+// frame, so each one removes its data folder on the way out.
+std::atomic<int> stopSignal{0};
+
+extern "C" void askToStop(int signal) { stopSignal = signal; }
+
+bool stopAsked() { return stopSignal.load(std::memory_order_relaxed) != 0; }
+
+// Catches the stop signals while it lives, and puts the previous handlers back.
+class StopSignals {
+ public:
+  StopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = askToStop;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  }
+  ~StopSignals() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  struct sigaction previous_[std::size(kSignals)] = {};
+};
 
 // A fresh data folder for one run, removed with everything in it afterwards.
 class TempFolder {
@@ -162,7 +196,7 @@ BalanceRun playOnce(const Options& base, std::int64_t level, int seed, double li
   result.failed = false;
   {
     GameWatch watch(scene, *core, result);
-    while (!watch.done() && scene.clock().unscaledTime < limit) stepHeadless(*session);
+    while (!watch.done() && scene.clock().unscaledTime < limit && !stopAsked()) stepHeadless(*session);
     if (!watch.done()) watch.stopAtLimit();
   }
   const engine::RandomScope bound = session->bind();
@@ -184,33 +218,112 @@ BalanceRun playSafely(const Options& base, std::int64_t level, int seed, double 
 
 struct Job {
   std::int64_t level;
+  long run;
   int seed;  // of the run (see --seed)
-  BalanceRun result;
 };
-
-// Each run plays in a session of its own on one of up to one thread per core: a session
-// keeps nothing outside itself, so runs side by side are as separate as processes, and no
-// process is forked.
-void playAll(const Options& options, std::vector<Job>& jobs, double limit) {
-#ifdef __EMSCRIPTEN__
-  for (Job& job : jobs) job.result = playSafely(options, job.level, job.seed, limit);  // no threads in the page
-#else
-  const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, jobs.size());
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
-  for (std::size_t w = 0; w < parallel; ++w)
-    workers.emplace_back([&] {
-      for (std::size_t i = next++; i < jobs.size(); i = next++)
-        jobs[i].result = playSafely(options, jobs[i].level, jobs[i].seed, limit);
-    });
-  for (std::thread& worker : workers) worker.join();
-#endif
-}
 
 std::string fixed(double value, int decimals) {
   std::ostringstream s;
   s << std::fixed << std::setprecision(decimals) << value;
   return s.str();
+}
+
+// Hands out the runs level by level, each with the next seed drawn from the balance's seed
+// (so the seeds do not depend on which thread plays which run), and summarises a level as
+// soon as its last run is in: only the runs of the levels being played are kept.
+class BalancePlan {
+ public:
+  BalancePlan(const LevelRange& range, long runs, int seed, double limit)
+      : range_(range), runs_(runs), limit_(limit), seeds_(static_cast<std::uint32_t>(seed)) {
+    const auto count = static_cast<std::size_t>(range.to - range.from + 1);
+    levels_.resize(count);
+    notes_.resize(count);
+  }
+
+  // The next run to play; nothing once every run is handed out or a stop was asked.
+  std::optional<Job> next() {
+    const std::lock_guard lock(mutex_);
+    if (stopAsked() || nextLevel_ > range_.to) return std::nullopt;
+    const Job job{nextLevel_, nextRun_, static_cast<int>(seeds_.next() >> 33)};
+    if (++nextRun_ == runs_) {
+      nextRun_ = 0;
+      ++nextLevel_;
+    }
+    return job;
+  }
+
+  void done(const Job& job, const BalanceRun& result) {
+    const std::lock_guard lock(mutex_);
+    Pending& pending = pending_[job.level];
+    pending.runs.resize(static_cast<std::size_t>(runs_));
+    pending.runs[static_cast<std::size_t>(job.run)] = result;
+    if (++pending.done < runs_) return;
+    finishLevel(job.level, pending.runs);
+    pending_.erase(job.level);
+  }
+
+  const std::vector<LevelBalance>& levels() const { return levels_; }
+  const std::vector<std::vector<std::string>>& notes() const { return notes_; }
+  bool anyPlayed() const { return anyPlayed_; }
+
+ private:
+  struct Pending {
+    std::vector<BalanceRun> runs;  // in run order
+    long done = 0;
+  };
+
+  void finishLevel(std::int64_t level, const std::vector<BalanceRun>& runs) {
+    const auto at = static_cast<std::size_t>(level - range_.from);
+    levels_[at] = summarise(level, runs);
+    const LevelBalance& l = levels_[at];
+    if (l.failures < l.runs) anyPlayed_ = true;
+    std::vector<std::string>& notes = notes_[at];
+    if (l.timeouts > 0)
+      notes.push_back("note: level " + std::to_string(level) + ": " + std::to_string(l.timeouts) +
+                      " run(s) reached the " + fixed(limit_, 0) + " s limit and count as lost");
+    int listed = 0;
+    for (const BalanceRun& r : runs) {
+      if (r.won || r.failed || listed == kLostRunsListed) continue;
+      ++listed;
+      notes.push_back("note: level " + std::to_string(level) + ": lost with seed " + std::to_string(r.seed) +
+                      " after " + fixed(r.duration, 1) + " s, score " + std::to_string(r.score) +
+                      (r.timedOut ? " (time limit)" : ""));
+    }
+    if (l.failures > 0)
+      notes.push_back("note: level " + std::to_string(level) + ": " + std::to_string(l.failures) +
+                      " run(s) could not play and count as lost");
+  }
+
+  const LevelRange range_;
+  const long runs_;
+  const double limit_;
+  std::mutex mutex_;
+  engine::RandomGenerator seeds_;
+  std::int64_t nextLevel_ = range_.from;
+  long nextRun_ = 0;
+  std::map<std::int64_t, Pending> pending_;
+  std::vector<LevelBalance> levels_;
+  std::vector<std::vector<std::string>> notes_;
+  bool anyPlayed_ = false;
+};
+
+// Each run plays in a session of its own on one of up to one thread per core: a session
+// keeps nothing outside itself, so runs side by side are as separate as processes, and no
+// process is forked.
+void playAll(const Options& options, BalancePlan& plan, std::size_t runCount, double limit) {
+  const auto play = [&] {
+    while (const std::optional<Job> job = plan.next())
+      plan.done(*job, playSafely(options, job->level, job->seed, limit));
+  };
+#ifdef __EMSCRIPTEN__
+  static_cast<void>(runCount);
+  play();  // no threads in the page
+#else
+  const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, runCount);
+  std::vector<std::thread> workers;
+  for (std::size_t w = 0; w < parallel; ++w) workers.emplace_back(play);
+  for (std::thread& worker : workers) worker.join();
+#endif
 }
 
 void writeTable(const std::vector<LevelBalance>& levels, std::ostream& out) {
@@ -262,10 +375,7 @@ int runBalance(const Options& options, std::ostream& out) {
   // The seeds of the runs follow from the balance's seed, so the same seed and options give
   // the same table whichever thread plays which run.
   const int seed = options.seed.value_or(drawRunSeed());
-  engine::RandomGenerator seeds(static_cast<std::uint32_t>(seed));
-  std::vector<Job> jobs;
-  for (std::int64_t level = range.from; level <= range.to; ++level)
-    for (long run = 0; run < options.runs; ++run) jobs.push_back({level, static_cast<int>(seeds.next() >> 33), {}});
+  BalancePlan plan(range, options.runs, seed, limit);
 
   out << "balance: level index " << range.from << " to " << range.to << " (shown as level " << range.from + 1 << " to "
       << range.to + 1 << "), " << options.runs << " runs each, at most " << fixed(limit, 0) << " s per run, seed "
@@ -273,35 +383,21 @@ int runBalance(const Options& options, std::ostream& out) {
       << " bot; duration in seconds of play, sd = standard deviation, no revive = the win rate of games won "
          "without a game over\n";
   out.flush();
-  playAll(options, jobs, limit);
-
-  std::vector<LevelBalance> levels;
-  std::vector<std::string> notes;
-  for (std::int64_t level = range.from; level <= range.to; ++level) {
-    std::vector<BalanceRun> runs;
-    for (const Job& job : jobs)
-      if (job.level == level) runs.push_back(job.result);
-    levels.push_back(summarise(level, runs));
-    const LevelBalance& l = levels.back();
-    if (l.timeouts > 0)
-      notes.push_back("note: level " + std::to_string(level) + ": " + std::to_string(l.timeouts) +
-                      " run(s) reached the " + fixed(limit, 0) + " s limit and count as lost");
-    int listed = 0;
-    for (const BalanceRun& r : runs) {
-      if (r.won || r.failed || listed == kLostRunsListed) continue;
-      ++listed;
-      notes.push_back("note: level " + std::to_string(level) + ": lost with seed " + std::to_string(r.seed) +
-                      " after " + fixed(r.duration, 1) + " s, score " + std::to_string(r.score) +
-                      (r.timedOut ? " (time limit)" : ""));
-    }
-    if (l.failures > 0)
-      notes.push_back("note: level " + std::to_string(level) + ": " + std::to_string(l.failures) +
-                      " run(s) could not play and count as lost");
+  {
+    const StopSignals signals;
+    playAll(options, plan, static_cast<std::size_t>(range.to - range.from + 1) * options.runs, limit);
   }
-  writeTable(levels, out);
-  for (const std::string& note : notes) out << note << "\n";
+  if (const int signal = stopSignal.exchange(0)) {
+    out.flush();
+    std::cerr << "swarm-arena: the balance was stopped by signal " << signal << "\n";
+    return 128 + signal;
+  }
 
-  const std::string error = writeBalanceChart(levels, options.balanceChart);
+  writeTable(plan.levels(), out);
+  for (const auto& notes : plan.notes())
+    for (const std::string& note : notes) out << note << "\n";
+
+  const std::string error = writeBalanceChart(plan.levels(), options.balanceChart);
   if (!error.empty()) {
     out.flush();
     std::cerr << "swarm-arena: " << error << "\n";
@@ -311,7 +407,7 @@ int runBalance(const Options& options, std::ostream& out) {
   const std::filesystem::path shown = std::filesystem::absolute(options.balanceChart, ec);
   out << "chart: " << (ec ? options.balanceChart : shown).string() << "\n";
   // Nothing was measured when no run could play.
-  if (std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.result.failed; })) {
+  if (!plan.anyPlayed()) {
     out.flush();
     std::cerr << "swarm-arena: no run could play\n";
     return 1;

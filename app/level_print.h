@@ -10,13 +10,11 @@
 #include <string>
 
 #include "app/options.h"
+#include "game/core/app_controller.h"
 
 // Prints the level of options.printLevel and options.seed. Returns the exit code.
 int printLevel(const Options& options, std::ostream& out);
 
-// The number a player sees for a level index (index + 1), exact over the whole 64-bit range:
-// computed in unsigned arithmetic, where the largest index plus one still fits.
-inline std::string shownLevel(std::int64_t levelIdx) {
-  if (levelIdx >= 0) return std::to_string(static_cast<std::uint64_t>(levelIdx) + 1);
-  return std::to_string(levelIdx + 1);
-}
+// The number a player sees for a level index (index + 1), as the HUD shows it: the largest
+// index shows the largest 64-bit value.
+inline std::string shownLevel(std::int64_t levelIdx) { return std::to_string(AppController::LevelNumber(levelIdx)); }

@@ -49,6 +49,13 @@ const CLI::Validator kSeed(
     },
     "SEED");
 
+// An empty path would name no file, or fall back to the player's own data folder.
+const CLI::Validator kNotEmpty(
+    [](std::string& text) {
+      return text.empty() ? std::string("an empty path names no file or folder") : std::string();
+    },
+    "PATH");
+
 const CLI::Validator kLevelRange(
     [](std::string& text) {
       if (parseLevelRange(text)) return std::string();
@@ -71,18 +78,22 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   CLI::App cli{"Swarm Arena: a first-person swarm shooter", "swarm-arena"};
   cli.set_version_flag("--version", std::string("swarm-arena ") + SA_VERSION);
   cli.add_flag("--headless", out.headless, "No window, no GL, no audio device; each frame is 1/60 s of game time");
-  cli.add_flag("--autoplay", out.autoplay, "A built-in bot plays the game");
+  auto* autoplay = cli.add_flag("--autoplay", out.autoplay, "A built-in bot plays the game");
   cli.add_option("--bot", out.bot, "How the bot aims: perfect, or human (the default for --balance)")
       ->check(CLI::IsMember({"perfect", "human"}));
   cli.add_flag("--dev", out.dev, "Developer mode: debug keys and an unlocked debug panel");
-  cli.add_option("--frames", out.frames, "Stop after this many frames")->check(kPositive);
+  auto* frames = cli.add_option("--frames", out.frames, "Stop after this many frames")->check(kPositive);
   cli.add_option("--seconds", out.seconds,
                  "Stop after this much game time (with --balance: the limit of each run, default 180)")
       ->check(kPositive);
-  cli.add_option("--data-dir", out.dataDir, "Folder for the saved game, preferences and analytics");
+  auto* dataDir = cli.add_option("--data-dir", out.dataDir, "Folder for the saved game, preferences and analytics")
+                      ->check(kNotEmpty);
   cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
-  cli.add_option("--report", out.report, "Write a JSON report of the run to FILE ('-' for standard output)");
-  cli.add_option("--input", out.input, "Replay scripted touches and keys from FILE")->check(CLI::ExistingFile);
+  auto* report =
+      cli.add_option("--report", out.report, "Write a JSON report of the run to FILE ('-' for standard output)")
+          ->check(kNotEmpty);
+  auto* input =
+      cli.add_option("--input", out.input, "Replay scripted touches and keys from FILE")->check(CLI::ExistingFile);
   auto* shot = cli.add_option("--screenshot", out.screenshot, "Windowed only: write frame N as a PNG to FILE");
   cli.add_option("--screenshot-frame", out.screenshotFrame, "The frame --screenshot writes (default 1)")
       ->check(kPositive)
@@ -103,6 +114,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
                              "and score per level")
                   ->check(kLevelRange)
                   ->excludes(print);
+  // Each run of a balance plays with its own bot in its own data folder, and reports nothing.
+  for (CLI::Option* single : {report, frames, dataDir, autoplay, input}) bal->excludes(single);
   cli.add_option("--runs", out.runs, "Games per level for --balance (default 10)")
       ->check(kPositive)
       ->check(CLI::Range(1L, kMaxRuns))

@@ -27,6 +27,7 @@ RunReport::RunReport(engine::Scene& scene) : scene_(scene), anchor_(std::make_un
     watch(app, app->onLevelChanged, "onLevelChanged");
     watch(app, app->onLevelCleared, "onLevelCleared");
     watch(app, app->onBestScoreChanged, "onBestScoreChanged");
+    watch(app, app->onGameLeft, "onGameLeft");
   }
 }
 

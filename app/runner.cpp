@@ -14,6 +14,7 @@
 #include "engine/system/application.h"
 #include "engine/system/file_io.h"
 #include "game/core/score_controller.h"
+#include "game/saved_data/saved_data_controller.h"
 #include "game/swarm/swarm_manager.h"
 
 namespace {
@@ -105,16 +106,28 @@ bool shouldStop(const Options& o, engine::Scene& scene) {
   return engine::Application::quitRequested();
 }
 
-void printSummary(const Session& s) {
+// Whether the saved file missed the latest save (the summary says so, and the exit status).
+bool saveFailed(Session& s) {
+  const SavedDataController* saved = s.scene.findObjectOfType<SavedDataController>(true);
+  return saved && saved->SaveFailed();
+}
+
+// A revive continues its game: it starts no new one, and the game over it answers is no loss.
+// A game left for the menu ends as a lost one.
+void printSummary(const Session& s, bool saveFailed) {
   const RunReport& r = *s.report;
   const auto json = r.toJson();
+  const int revives = r.count("onRevive");
   std::cout << "swarm-arena: ran " << s.scene.clock().frameCount << " frames, " << s.scene.clock().time
-            << " s of game time; games started " << r.count("onGameStarted") << ", won " << r.count("onGameWon")
-            << ", lost " << r.count("onGameOver") << "; seed " << s.seed;
+            << " s of game time; games started " << r.count("onGameStarted") - revives << ", won "
+            << r.count("onGameWon") << ", lost " << r.count("onGameOver") - revives + r.count("onGameLeft")
+            << ", revives " << revives << "; seed " << s.seed;
   const auto& final = json["final"];
-  if (final.contains("levelIdx"))
-    std::cout << "; saved level " << shownLevel(final["levelIdx"].get<std::int64_t>()) << ", best score "
-              << final["bestScore"] << ", coins " << final["coins"];
+  if (final.contains("levelIdx")) {
+    std::cout << (saveFailed ? "; the save failed: level " : "; saved level ")
+              << shownLevel(final["levelIdx"].get<std::int64_t>()) << ", best score " << final["bestScore"]
+              << ", coins " << final["coins"] << (saveFailed ? " are not in the data folder" : "");
+  }
   std::cout << "\n";
 }
 
@@ -186,7 +199,9 @@ class GameLoop : public engine::FrameLoop {
       const engine::RandomScope bound = s.bind();
       s.scene.quit();
     }
-    printSummary(s);
+    const bool failed = saveFailed(s);
+    printSummary(s, failed);
+    if (failed) exitCode_ = 1;
     if (!options_.report.empty() && !writeReport(options_, *s.report)) exitCode_ = 1;
   }
 

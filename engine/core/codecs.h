@@ -3,6 +3,7 @@
 // while cloning. Included by reflection.h; not meant to be included on its own.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -53,6 +54,16 @@ bool fitsIn(const Json& v) {
     return n >= 0 && static_cast<std::uint64_t>(n) <= std::numeric_limits<I>::max();
 }
 
+// A JSON number as the floating-point type F; numbers F cannot hold are refused rather than
+// read as infinity.
+template <typename F>
+F readFloat(const Json& v, const LoadContext& ctx) {
+  const double number = v.get<double>();
+  if (!std::isfinite(number) || std::abs(number) > static_cast<double>(std::numeric_limits<F>::max()))
+    ctx.fail("number " + jsonExcerpt(v) + " is out of range");
+  return static_cast<F>(number);
+}
+
 template <typename T>
 const char* typeLabel() {
   if (const TypeInfo* t = TypeRegistry::of<T>()) return t->name.c_str();
@@ -96,7 +107,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> final : FieldCodec {
       out = v.get<T>();
     } else {
       if (!v.is_number()) detail::failKind(ctx, "a number", v);
-      out = v.get<T>();
+      out = v.is_number_float() ? detail::readFloat<T>(v, ctx) : v.get<T>();
     }
   }
   Json write(const void* field) const override { return *static_cast<const T*>(field); }
@@ -125,7 +136,7 @@ struct VecCodec : FieldCodec {
     V& out = *static_cast<V*>(field);
     for (int i = 0; i < N; ++i) {
       if (!v[i].is_number()) detail::failKind(ctx, "an array of " + std::to_string(N) + " numbers", v);
-      out[i] = v[i].get<float>();
+      out[i] = detail::readFloat<float>(v[i], ctx);
     }
   }
   Json write(const void* field) const override {
@@ -151,10 +162,11 @@ struct Codec<glm::quat> final : FieldCodec {
   void read(void* field, const Json& v, LoadContext& ctx) const override {
     glm::quat& out = *static_cast<glm::quat*>(field);
     const bool numbers = v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); });
+    const auto at = [&](int i) { return detail::readFloat<float>(v[i], ctx); };
     if (numbers && v.size() == 3) {
-      out = eulerToQuat({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+      out = eulerToQuat({at(0), at(1), at(2)});
     } else if (numbers && v.size() == 4) {
-      out = glm::quat(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+      out = glm::quat(at(3), at(0), at(1), at(2));
     } else {
       detail::failKind(ctx, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", v);
     }

@@ -27,12 +27,17 @@ void AnalyticsController::start() {
     wonSub_ = core->onGameWon.subscribe([this] { OnGameWon(); });
     overSub_ = core->onGameOver.subscribe([this] { OnGameOver(); });
   }
+  if (AppController* controller = app.get()) {
+    appSubscribedTo_ = controller;
+    leftSub_ = controller->onGameLeft.subscribe([this] { OnGameOver(); });
+  }
   // Without the packaged version resource the SDK keeps no build version.
   if (const VORN::OndraToolkit::VersionData* version = VORN::OndraToolkit::VersionUtils::GetVersionData())
     engine::analyticsSdk().setBuildVersion(version->GetVersionName());
 }
 
 void AnalyticsController::onDestroy() {
+  if (AppController* controller = appSubscribedTo_.get()) controller->onGameLeft.unsubscribe(leftSub_);
   CoreController* core = subscribedTo_.get();
   if (!core) return;
   core->onGameStarted.unsubscribe(startedSub_);

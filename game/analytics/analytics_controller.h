@@ -1,6 +1,7 @@
 #pragma once
 // Reports every game start and end of the core game to analytics, through the service
-// facade, with the one-based level number and the score; tells the analytics SDK the
+// facade, with the one-based level number and the score (a game left for the menu ends as
+// a lost one); tells the analytics SDK the
 // build version before the first frame.
 
 #include <string>
@@ -31,5 +32,6 @@ class AnalyticsController : public engine::Component {
   float Score() const;
 
   engine::Ref<CoreController> subscribedTo_;
-  engine::Subscription startedSub_ = 0, wonSub_ = 0, overSub_ = 0;
+  engine::Ref<AppController> appSubscribedTo_;
+  engine::Subscription startedSub_ = 0, wonSub_ = 0, overSub_ = 0, leftSub_ = 0;
 };

@@ -4,7 +4,6 @@
 #include <glm/ext/scalar_constants.hpp>
 #include <stdexcept>
 
-#include "engine/system/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -12,6 +11,7 @@
 #include "engine/math/conventions.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
+#include "engine/system/application.h"
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/hit_target.h"
 #include "game/combat/special_attack.h"
@@ -72,7 +72,9 @@ void Player::update() {
 
 void Player::GetNearestTarget(const PlayerDef& def) {
   const glm::vec3 center = transform().position();
-  for (float radius = 5; radius < def.autoRotateFindRadius; radius += 5) {
+  for (int step = 1; step <= kMaxSearchSteps; ++step) {
+    const float radius = kSearchRadiusStep * static_cast<float>(step);
+    if (!(radius < def.autoRotateFindRadius)) return;
     const int count = engine::Physics::overlapSphere(center, radius, res.data(), kTargetSearchCapacity);
     for (int i = 0; i < count; ++i) {
       HitTarget* target = res[i]->getComponentInParent<HitTarget>();

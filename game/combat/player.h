@@ -21,6 +21,11 @@ class Weapon;
 class Player : public CoreBehaviour {
  public:
   static constexpr int kTargetSearchCapacity = 256;
+  // The automatic turn searches spheres growing by this radius, at most this many of them
+  // (definitions with a larger autoRotateFindRadius are refused).
+  static constexpr float kSearchRadiusStep = 5;
+  static constexpr int kMaxSearchSteps = 200;
+  static constexpr float kMaxFindRadius = kSearchRadiusStep * kMaxSearchSteps;
 
   std::vector<engine::Ref<Weapon>> weapons;
   engine::Ref<FPSHoldInputsHandler> inputsHandler;

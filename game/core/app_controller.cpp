@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/system/application.h"
 #include "game/core/core_controller.h"
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
@@ -59,6 +59,12 @@ void AppController::update() {
 void AppController::Quit() {
   onGameExited.invoke();
   if (coreGame) coreGame->Warmup(GetPlayerLevel());
+}
+
+void AppController::Leave() {
+  RegisterBestScore();
+  onGameLeft.invoke();
+  Quit();
 }
 
 void AppController::Restart() {
@@ -165,7 +171,9 @@ const engine::Reflect<AppController, engine::Component> reflectAppController{
           .field("onLevelChanged", &AppController::onLevelChanged)
           .field("onLevelCleared", &AppController::onLevelCleared)
           .field("onBestScoreChanged", &AppController::onBestScoreChanged)
+          .field("onGameLeft", &AppController::onGameLeft)
           .operation("Quit", &AppController::Quit)
+          .operation("Leave", &AppController::Leave)
           .operation("Restart", &AppController::Restart)
           .operation("Go", &AppController::Go)
           .operation("ResetData", &AppController::ResetData)

@@ -23,10 +23,15 @@ class AppController : public engine::Component {
   engine::Event<> onLevelChanged;
   engine::Event<> onLevelCleared;
   engine::Event<> onBestScoreChanged;
+  // A game left before its end (the pause overlay's main menu), raised before the quit.
+  engine::Event<> onGameLeft;
   bool needRestart = false;
 
   // Back to the menu state: onGameExited, then a warm-up of the saved level.
   void Quit();
+  // Leaves a running game for the menu: it ends as a lost game would (the best score kept,
+  // onGameLeft for the counters and analytics), then Quit.
+  void Leave();
   // Quit, then play at once.
   void Restart();
   void Go();

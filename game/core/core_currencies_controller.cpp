@@ -9,8 +9,14 @@ std::int32_t wrap(std::int64_t value) { return static_cast<std::int32_t>(static_
 }  // namespace
 
 std::int32_t CoreCurrenciesController::LevelWinCurrencies(std::int64_t levelIdx) const {
-  const std::int64_t coins =
-      static_cast<std::int64_t>(def_.levelWinBase) + static_cast<std::int64_t>(def_.levelWinPerLevel) * levelIdx;
+  // Saturates at the 64-bit limits (far levels of a large per-level bonus) before the clamp.
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const std::int64_t perLevel = def_.levelWinPerLevel;
+  std::int64_t coins = 0;
+  if (__builtin_mul_overflow(perLevel, levelIdx, &coins)) coins = (perLevel < 0) == (levelIdx < 0) ? kMax : kMin;
+  if (__builtin_add_overflow(coins, static_cast<std::int64_t>(def_.levelWinBase), &coins))
+    coins = def_.levelWinBase > 0 ? kMax : kMin;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(coins, 0, std::numeric_limits<std::int32_t>::max()));
 }
 

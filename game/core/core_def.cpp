@@ -1,8 +1,10 @@
 #include "game/core/core_def.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include "engine/compat/charconv.h"
 #include "engine/core/reflection.h"
 #include "game/combat/player.h"
 #include "game/core/arena.h"
@@ -21,6 +23,12 @@ const LevelDef& CoreDef::GetLevel(std::int64_t index) const {
     start += level.levelCount;
   }
   return found ? *found : levels.front();
+}
+
+std::string DefNumber(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
 }
 
 namespace {
@@ -76,6 +84,39 @@ void checkCoreDef(const CoreDef& def, LoadContext& ctx) {
     if (!def.sections[i]) ctx.failAt("sections[" + std::to_string(i) + "]", "entry is not set");
 }
 
+// Beyond these the element physics (semi-implicit steps of 1/50 s) no longer settles:
+// elements overshoot their anchors every step and fly off, so a section can never be cleared.
+constexpr float kMaxSpringForce = 2500;
+constexpr float kMaxDampForce = 50;
+constexpr float kMaxElemSpeed = 1000;  // initSpeed, and deathGravityForce per second
+
+void checkMagnitude(float value, float limit, const char* field, LoadContext& ctx) {
+  if (std::abs(value) > limit)
+    ctx.failAt(field, DefNumber(value) + " is beyond the limit of " + DefNumber(limit) + " (either sign)");
+}
+
+void checkSwarmDef(const SwarmDef& swarm, LoadContext& ctx) {
+  checkMagnitude(swarm.initSpeed, kMaxElemSpeed, "initSpeed", ctx);
+  checkMagnitude(swarm.springForce, kMaxSpringForce, "springForce", ctx);
+  checkMagnitude(swarm.dampForce, kMaxDampForce, "dampForce", ctx);
+  checkMagnitude(swarm.deathGravityForce, kMaxElemSpeed, "deathGravityForce", ctx);
+}
+
+void checkPlayerDef(const PlayerDef& player, LoadContext& ctx) {
+  if (player.autoRotateFindRadius > Player::kMaxFindRadius)
+    ctx.failAt("autoRotateFindRadius", DefNumber(player.autoRotateFindRadius) + " is more than the " +
+                                           DefNumber(Player::kMaxFindRadius) + " the automatic turn searches");
+}
+
+// Two upgrades with one id would share one saved level.
+void checkMetaDef(const MetaDef& meta, LoadContext& ctx) {
+  for (std::size_t i = 0; i < meta.upgrades.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (meta.upgrades[j].id == meta.upgrades[i].id)
+        ctx.failAt("upgrades[" + std::to_string(i) + "].id",
+                   "'" + meta.upgrades[i].id + "' is already the id of upgrades[" + std::to_string(j) + "]");
+}
+
 const engine::Reflect<DifficultyPoolElem> reflectDifficultyPoolElem{
     "DifficultyPoolElem",
     [](auto& r) { r.field("element", &DifficultyPoolElem::element).field("weight", &DifficultyPoolElem::weight); }};
@@ -99,7 +140,8 @@ const engine::Reflect<PlayerDef> reflectPlayerDef{
           .field("autoRotateDelay", &PlayerDef::autoRotateDelay, FieldRule::NonNegative)
           .field("move", &PlayerDef::move)
           .field("moveRotationSpeed", &PlayerDef::moveRotationSpeed)
-          .field("autoRotateSpeed", &PlayerDef::autoRotateSpeed, FieldRule::NonNegative);
+          .field("autoRotateSpeed", &PlayerDef::autoRotateSpeed, FieldRule::NonNegative)
+          .validate(&checkPlayerDef);
     }};
 
 const engine::Reflect<WeaponDef> reflectWeaponDef{"WeaponDef", [](auto& r) {
@@ -110,7 +152,7 @@ const engine::Reflect<WeaponDef> reflectWeaponDef{"WeaponDef", [](auto& r) {
 
 const engine::Reflect<SwarmDef> reflectSwarmDef{
     "SwarmDef", [](auto& r) {
-      r.field("elemPrefab", &SwarmDef::elemPrefab)
+      r.field("elemPrefab", &SwarmDef::elemPrefab, FieldRule::Required)
           .field("initSpeed", &SwarmDef::initSpeed)
           .field("springForce", &SwarmDef::springForce)
           .field("dampForce", &SwarmDef::dampForce)
@@ -118,7 +160,8 @@ const engine::Reflect<SwarmDef> reflectSwarmDef{
           .field("deathGravityForce", &SwarmDef::deathGravityForce)
           .field("destroyY", &SwarmDef::destroyY)
           .field("killPlayerRadius", &SwarmDef::killPlayerRadius, FieldRule::NonNegative)
-          .field("maxElemCount", &SwarmDef::maxElemCount, FieldRule::NonNegative);
+          .field("maxElemCount", &SwarmDef::maxElemCount, FieldRule::NonNegative)
+          .validate(&checkSwarmDef);
     }};
 
 const engine::Reflect<CoreCurrenciesDef> reflectCoreCurrenciesDef{
@@ -147,6 +190,7 @@ const engine::Reflect<CoreDef> reflectCoreDef{
           .validate(&checkCoreDef);
     }};
 
-const engine::Reflect<MetaDef> reflectMetaDef{"MetaDef", [](auto& r) { r.field("upgrades", &MetaDef::upgrades); }};
+const engine::Reflect<MetaDef> reflectMetaDef{
+    "MetaDef", [](auto& r) { r.field("upgrades", &MetaDef::upgrades).validate(&checkMetaDef); }};
 
 }  // namespace

@@ -89,6 +89,10 @@ class CoreDef : public engine::Asset {
   const LevelDef& GetLevel(std::int64_t index) const;
 };
 
+// A float of a definition as its author would write it (the shortest text that reads back
+// to it), for the messages that refuse one.
+std::string DefNumber(float value);
+
 // The meta game's definition: the upgrades bought with coins on the main menu.
 class MetaDef : public engine::Asset {
  public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/reflection.h"
+#include "game/core/core_def.h"
 
 std::int64_t UpgradeDef::PriceAfter(std::int64_t level) const {
   if (level < 0) level = 0;
@@ -23,6 +24,19 @@ int UpgradeDef::Damages(std::int64_t level) const {
 }
 
 namespace {
+// Past this a level's damage no longer fits the rounding to whole HP.
+constexpr float kMaxEffectPerLevel = 100;
+
+void checkUpgradeDef(const UpgradeDef& upgrade, engine::LoadContext& ctx) {
+  if (!(upgrade.effectPerLevel > 0 && upgrade.effectPerLevel <= kMaxEffectPerLevel))
+    ctx.failAt("effectPerLevel", "must be greater than 0 and at most " + DefNumber(kMaxEffectPerLevel) + ", got " +
+                                     DefNumber(upgrade.effectPerLevel));
+  for (std::size_t i = 0; i < upgrade.prices.size(); ++i)
+    if (upgrade.prices[i] <= 0)
+      ctx.failAt("prices[" + std::to_string(i) + "]",
+                 "must be greater than 0, got " + std::to_string(upgrade.prices[i]));
+}
+
 const bool reflectUpgradeEffect = [] {
   engine::reflectEnum<UpgradeEffect>("UpgradeEffect",
                                      {{"FIRE_RATE", UpgradeEffect::FIRE_RATE}, {"DAMAGE", UpgradeEffect::DAMAGE}});
@@ -34,6 +48,8 @@ const engine::Reflect<UpgradeDef> reflectUpgradeDef{"UpgradeDef", [](auto& r) {
                                                           .field("nameKey", &UpgradeDef::nameKey)
                                                           .field("effect", &UpgradeDef::effect)
                                                           .field("effectPerLevel", &UpgradeDef::effectPerLevel)
-                                                          .field("prices", &UpgradeDef::prices);
+                                                          .field("prices", &UpgradeDef::prices,
+                                                                 engine::FieldRule::Required)
+                                                          .validate(&checkUpgradeDef);
                                                     }};
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/math/conventions.h"
+#include "game/core/core_def.h"
 
 namespace {
 constexpr std::size_t kWayPointsCapacity = 64;
@@ -41,10 +42,14 @@ void FollowerExact::fixedUpdate() {
   float budget = speed * engine::Time::deltaTime();
   if (budget <= 0) return;
   while (wayPoints.size() >= 2) {
-    const float q = distanceSq(MoveTo(first, speed), first);
+    const glm::vec3 before = transform().position();
+    const glm::vec3 position = MoveTo(first, speed);
+    const float q = distanceSq(position, first);
     if (q <= conf.waypointMinDist) {
       wayPoints.erase(wayPoints.begin());
       first = wayPoints.front().worldPos();
+    } else if (position == before) {
+      return;  // stuck a float step short of the breadcrumb: more moves would change nothing
     }
     budget -= q;
     if (budget <= 0) return;
@@ -79,6 +84,13 @@ void FollowerExact::AddWaypoint() {
 }
 
 namespace {
+// A breadcrumb must be reachable: at 0 or below the follower could never consume one it
+// stops a float step short of.
+void checkFollowerConf(const FollowerExact::FollowerConf& conf, engine::LoadContext& ctx) {
+  if (!(conf.waypointMinDist > 0))
+    ctx.failAt("waypointMinDist", "must be greater than 0, got " + DefNumber(conf.waypointMinDist));
+}
+
 const engine::Reflect<FollowerExact::FollowerConf> reflectFollowerConf{
     "FollowerExact.FollowerConf", [](auto& r) {
       r.field("waypointsDelta", &FollowerExact::FollowerConf::waypointsDelta)
@@ -86,7 +98,8 @@ const engine::Reflect<FollowerExact::FollowerConf> reflectFollowerConf{
           .field("speedPerDistRatio", &FollowerExact::FollowerConf::speedPerDistRatio)
           .field("waypointMinDist", &FollowerExact::FollowerConf::waypointMinDist)
           .field("targetMinDist", &FollowerExact::FollowerConf::targetMinDist)
-          .field("smoothTime", &FollowerExact::FollowerConf::smoothTime);
+          .field("smoothTime", &FollowerExact::FollowerConf::smoothTime)
+          .validate(&checkFollowerConf);
     }};
 const engine::Reflect<FollowerExact, engine::Component> reflectFollowerExact{
     "FollowerExact", [](auto& r) { r.field("target", &FollowerExact::target).field("conf", &FollowerExact::conf); }};

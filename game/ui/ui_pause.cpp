@@ -45,12 +45,18 @@ void UIPause::Continue() {
 }
 
 void UIPause::MainMenu() {
+  bool playing = true;
   if (pauseController) {
+    playing = pauseController->Started();
     if (pauseController->Paused()) pauseController->Resumed();
     pauseController->StopGame();
   }
   OnResumed();
-  if (appController) appController->Quit();
+  if (!appController) return;
+  if (playing)
+    appController->Leave();
+  else
+    appController->Quit();
 }
 
 void UIPause::OnGameStarted() {

@@ -3,8 +3,17 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <sstream>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "engine/system/file_io.h"
 #include "tests/app/run_process.h"
 #include "tests/harness/harness.h"
 
@@ -24,9 +33,11 @@ std::vector<std::string> lines(const std::string& text) {
 TEST(BalanceTest, TinyRangeWritesTableAndChart) {
   testing_support::TempDir dir;
   const auto chart = dir.path() / "chart.png";
+  std::filesystem::create_directories(dir.path() / "tmp");
   auto r = runGame({"--balance", "0-0", "--runs", "2", "--seconds", "3", "--balance-chart", chart.string()},
-                   {"SDL_AUDIODRIVER=dummy"});
+                   {"SDL_AUDIODRIVER=dummy", "TMPDIR=" + (dir.path() / "tmp").string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "tmp")) << "every run's data folder is removed";
   const auto out = lines(r.output);
   ASSERT_GE(out.size(), 4u) << r.output;
   EXPECT_EQ(out[0].rfind("balance: level index 0 to 0", 0), 0u) << r.output;
@@ -92,6 +103,46 @@ TEST(BalanceTest, TheSameSeedGivesTheSameTable) {
   ASSERT_NE(at, std::string::npos) << drawn[0];
   const std::string seed = drawn[0].substr(at + 5, drawn[0].find(',', at) - at - 5);
   EXPECT_EQ(balance({"--seed", seed}), drawn);
+}
+
+// A balance stopped by a signal ends its runs at their next frame, so each one removes its
+// data folder, and it exits with the signal's status. The range is the largest there is:
+// its runs are handed out one by one, not laid out before the first one plays.
+TEST(BalanceTest, ASignalStopsTheRunsAndRemovesTheirDataFolders) {
+  testing_support::TempDir dir;
+  const std::filesystem::path tmp = dir.path() / "tmp";
+  std::filesystem::create_directories(tmp);
+  const std::string chart = (dir.path() / "chart.png").string();
+  const std::string output = (dir.path() / "output.txt").string();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("TMPDIR", tmp.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    execl(SA_EXECUTABLE, SA_EXECUTABLE, "--balance", "0-999", "--runs", "10000", "--seconds", "20", "--balance-chart",
+          chart.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Bounded: a balance that never starts a run fails here, loudly.
+  bool playing = false;
+  for (int i = 0; i < 600 && !playing; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    playing = !std::filesystem::is_empty(tmp);
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const std::string text = engine::readFile(output).value_or("");
+  ASSERT_TRUE(playing) << text;
+  EXPECT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << text;
+  EXPECT_NE(text.find("swarm-arena: the balance was stopped by signal 15\n"), std::string::npos) << text;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(tmp)) left.push_back(entry.path().filename());
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -59,6 +62,13 @@ TEST(CommandLineTest, BadOptionsExitTwoWithOneLine) {
       {"--seconds", "inf"},
       {"--headless", "--screenshot", "shot.png"},
       {"--balance", "0-0", "--screenshot", "shot.png"},
+      {"--data-dir", ""},
+      {"--report", ""},
+      {"--balance", "0-0", "--report", "r.json"},
+      {"--balance", "0-0", "--frames", "10"},
+      {"--balance", "0-0", "--data-dir", "data"},
+      {"--balance", "0-0", "--autoplay"},
+      {"--balance", "0-0", "--input", SA_EXECUTABLE},
   };
   for (const auto& args : cases) {
     auto r = runGame(args);
@@ -146,12 +156,14 @@ TEST(CommandLineTest, TheReportIsWrittenToThePathAsItIs) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 
-// The summary line and --print-level show the level as index + 1.
+// The summary line and --print-level show the level as index + 1, and as the HUD does at the
+// last index.
 TEST(CommandLineTest, TheShownLevelIsExactUpToTheLastIndex) {
   const std::pair<std::int64_t, const char*> cases[] = {
       {0, "1"},
       {41, "42"},
-      {std::numeric_limits<std::int64_t>::max(), "9223372036854775808"},
+      {std::numeric_limits<std::int64_t>::max() - 1, "9223372036854775807"},
+      {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
       {-1, "0"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775807"},
   };
@@ -196,6 +208,60 @@ TEST(CommandLineTest, PrintLevelIsReproducibleFromItsSeed) {
   const int sections = std::stoi(first.substr(count + 3));
   EXPECT_GE(sections, 3) << first;
   EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), sections + 2) << first;
+}
+
+// The summary tells attempts from revives: a revive continues its game, and the game over
+// it answers is no loss. A hard level for the human bot loses and revives within the run.
+TEST(CommandLineTest, TheSummaryCountsAttemptsWinsLossesAndRevivesApart) {
+  testing_support::TempDir dir;
+  dir.write("data/save.json", R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[40]}})");
+  const auto report = (dir.path() / "report.json").string();
+  const auto r = runGame({"--headless", "--autoplay", "--bot", "human", "--seconds", "200", "--seed", "5", "--data-dir",
+                          (dir.path() / "data").string(), "--report", report},
+                         {"SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(report);
+  const auto json = nlohmann::json::parse(in);
+  std::map<std::string, int> events;
+  for (const auto& e : json["events"]) ++events[e["event"].get<std::string>()];
+  ASSERT_GT(events["onRevive"], 0) << "the run shows no revive";
+  const std::string expected = "games started " + std::to_string(events["onGameStarted"] - events["onRevive"]) +
+                               ", won " + std::to_string(events["onGameWon"]) + ", lost " +
+                               std::to_string(events["onGameOver"] - events["onRevive"]) + ", revives " +
+                               std::to_string(events["onRevive"]) + ";";
+  EXPECT_NE(r.output.find(expected), std::string::npos) << expected << "\n" << r.output;
+  EXPECT_EQ(events["onWarmup"], events["onGameStarted"] - events["onRevive"]) << "one warm-up per attempt";
+}
+
+// A save that cannot be written (the data folder is a file, or the disk is full) lets the
+// game play on and keeps the old file whole, but the run says so and fails.
+TEST(CommandLineTest, AFailedSaveIsReportedAndTheRunFails) {
+  testing_support::TempDir dir;
+  dir.write("file", "not a folder");
+  auto r = runGame(
+      {"--headless", "--autoplay", "--seconds", "30", "--seed", "3", "--data-dir", (dir.path() / "file").string()},
+      {"SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("; the save failed: level "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" are not in the data folder\n"), std::string::npos) << r.output;
+
+  // A full disk: no file may grow (the limit holds for the game this starts).
+  const std::string old = R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[0]},"vibrationEnabled":true,)"
+                          R"("audioEnabled":true})";
+  dir.write("data/save.json", old);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit full{0, limit.rlim_max};
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  r = runGame(
+      {"--headless", "--autoplay", "--seconds", "30", "--seed", "3", "--data-dir", (dir.path() / "data").string()},
+      {"SDL_AUDIODRIVER=dummy"});
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("; the save failed: level 2,"), std::string::npos) << "a level was won\n" << r.output;
+  EXPECT_EQ(engine::readFile(dir.path() / "data/save.json"), old);
 }
 
 TEST(CommandLineTest, BrokenContentStopsTheGameWithOneLine) {

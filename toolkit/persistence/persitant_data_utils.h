@@ -7,10 +7,10 @@
 // Files written by a newer build, or by hand, load when they differ only harmlessly: unknown
 // fields are skipped, integral floating-point numbers read as integers (3.0 as 3), and a
 // null member reads as absent (the field keeps its constructed value, an empty text for a
-// text). A file that still cannot be used is kept aside under a name of its own
-// (file_io.h, keepAside) before the caller may write new data; when it cannot be moved, the
-// caller is told to leave it as it is. Either way one error line names the file, the reason
-// and what became of it.
+// text) unless this build writes an object or a list there. A member named twice in one
+// object is damage, as is a null in place of an object or a list. A file that still cannot be used is kept aside under
+// a name of its own (file_io.h, keepAside) before the caller may write new data; when it cannot be moved, the caller is
+// told to leave it as it is. Either way one error line names the file, the reason and what became of it.
 
 #include <optional>
 #include <string>
@@ -56,15 +56,16 @@ class PersitantDataUtils {
     }
   }
 
-  // Write errors are logged; the caller's object stays as it is.
+  // Write errors are logged and return false; the caller's object stays as it is.
   template <typename T>
-  static void SaveData(const std::string& subPath, const T& obj) {
+  static bool SaveData(const std::string& subPath, const T& obj) {
     const std::string path = GetFullPersitantPath(subPath);
     try {
-      WriteText(path, engine::writeRecord(RecordType<T>(), &obj).dump());
+      return WriteText(path, engine::writeRecord(RecordType<T>(), &obj).dump());
     } catch (const std::exception& e) {
       engine::logError(e.what());
     }
+    return false;
   }
 
   static void RemoveData(const std::string& subPath);
@@ -83,7 +84,7 @@ class PersitantDataUtils {
   static std::optional<std::string> ReadExisting(const std::string& path, std::string& damage);
   static void ReadRecordText(const std::string& text, const std::string& path, const engine::TypeInfo& type,
                              void* instance);
-  static void WriteText(const std::string& path, const std::string& text);
+  static bool WriteText(const std::string& path, const std::string& text);
   // Moves the damaged file aside and logs the one line about it; false when it stayed.
   static bool KeepAside(const std::string& path, const std::string& damage);
 };

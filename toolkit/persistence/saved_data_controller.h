@@ -36,8 +36,12 @@ class SavedDataController : public engine::Component {
       engine::logError(e.what(), this);
     }
     T& data = SavedData();
-    if (!leaveFile) PersitantDataUtils::SaveData(dataPath, data);
+    saveFailed_ = leaveFile || !PersitantDataUtils::SaveData(dataPath, data);
   }
+
+  // The latest save did not reach the file (a write error, or a damaged file left as it is):
+  // the file holds an older state than the held object.
+  bool SaveFailed() const { return saveFailed_; }
 
   void ResetData() {
     SetSavedData(GetInitialData());
@@ -60,6 +64,7 @@ class SavedDataController : public engine::Component {
 
   std::optional<T> savedData;
   bool leaveFile = false;  // the file is damaged and was not kept aside
+  bool saveFailed_ = false;
 };
 
 }  // namespace VORN::OndraToolkit

@@ -166,6 +166,24 @@ TEST_F(PlayerTest, SearchSpheresGrowBy5StrictlyBelowTheFindRadius) {
   }
 }
 
+// A find radius past the bound (refused at load, forced here) searches the bounded spheres
+// only: with nothing in reach the frame ends, and a target inside the last sphere is found.
+TEST_F(PlayerTest, TheSearchStopsAtItsLastSphereWhateverTheFindRadius) {
+  def->player.autoRotateFindRadius = 1e9f;
+  def->player.autoRotateSpeed = 720;
+  wake();
+  inputs->SetActive(true);
+  tap();
+  step(10, kDt);
+  EXPECT_NEAR(yaw(), 0.0f, 1e-3f) << "nothing found, and the frame ended";
+
+  enemy({Player::kMaxFindRadius - 10, 0, 0});
+  inputs->SetActive(true);
+  tap();
+  step(10, kDt);
+  EXPECT_NEAR(engine::deltaAngle(yaw(), 90.0f), 0.0f, 1e-2f);
+}
+
 TEST_F(PlayerTest, ATouchCancelsATurnUnlessInputsAreDisabled) {
   def->player.autoRotateSpeed = 45;  // 5.625 degrees per frame
   wake();

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/content.h"
 #include "engine/render/primitives.h"
+#include "engine/system/application.h"
 #include "game/saved_data/saved_data_controller.h"
 #include "tests/harness/harness.h"
 
@@ -81,6 +81,7 @@ TEST_F(BrokenContentTest, TheShippedContentLoads) { EXPECT_EQ(loadError(), "no e
 
 TEST_F(BrokenContentTest, EachBrokenFolderIsRefusedWithOneLineNamingFileFieldAndReason) {
   const std::string core = "defs/core.json";
+  const std::string meta = "defs/meta.json";
   const std::string game = "scenes/game.json";
   const std::string controller = "scene[0].children[0].components[0](CoreController on 'Game/CoreController')";
   const Json unsorted = Json::parse(R"({"keys": [{"time": 0}, {"time": 1}, {"time": 0.5}]})");
@@ -135,6 +136,37 @@ TEST_F(BrokenContentTest, EachBrokenFolderIsRefusedWithOneLineNamingFileFieldAnd
                   t["template"]["children"].push_back({{"instance", "templates/player.json"}});
                 }),
        "instance: template 'templates/player.json' contains itself"},
+      {editJson(core, [](Json& d) { d["swarmDef"].erase("elemPrefab"); }),
+       "defs/core.json: swarmDef.elemPrefab: a required reference is not set"},
+      {editJson(core, [](Json& d) { d["swarmDef"]["initSpeed"] = 1e39; }),
+       "defs/core.json: swarmDef.initSpeed: number 1e+39 is out of range"},
+      {editJson(core, [](Json& d) { d["player"]["startY"] = -1e300; }),
+       "defs/core.json: player.startY: number -1e+300 is out of range"},
+      {editJson(core, [](Json& d) { d["swarmDef"]["springForce"] = 1e30; }),
+       "defs/core.json: swarmDef.springForce: 1e+30 is beyond the limit of 2500 (either sign)"},
+      {editJson(core, [](Json& d) { d["swarmDef"]["dampForce"] = -400; }),
+       "defs/core.json: swarmDef.dampForce: -400 is beyond the limit of 50"},
+      {editJson(core, [](Json& d) { d["player"]["autoRotateFindRadius"] = 1e9; }),
+       "defs/core.json: player.autoRotateFindRadius: 1e+09 is more than the 1000 the automatic turn "
+       "searches"},
+      {editJson("templates/shapes/snake.json",
+                [](Json& t) { (*componentOf(t, "FollowerExact"))["conf"]["waypointMinDist"] = 0; }),
+       ".conf.waypointMinDist: must be greater than 0, got 0"},
+      {editJson("templates/shapes/snake.json",
+                [](Json& t) { (*componentOf(t, "Snake"))["followerConf"]["waypointMinDist"] = -0.04; }),
+       "(Snake on 'Snake/Body').followerConf.waypointMinDist: must be greater than 0, got -0.04"},
+      {editJson(meta, [](Json& d) { d["upgrades"][0]["prices"] = Json::array(); }),
+       "defs/meta.json: upgrades[0].prices: must not be empty"},
+      {editJson(meta, [](Json& d) { d["upgrades"][1]["prices"][2] = -5; }),
+       "defs/meta.json: upgrades[1].prices[2]: must be greater than 0, got -5"},
+      {editJson(meta, [](Json& d) { d["upgrades"][1]["prices"][0] = 0; }),
+       "defs/meta.json: upgrades[1].prices[0]: must be greater than 0, got 0"},
+      {editJson(meta, [](Json& d) { d["upgrades"][0]["effectPerLevel"] = -0.2; }),
+       "defs/meta.json: upgrades[0].effectPerLevel: must be greater than 0 and at most 100, got -0.2"},
+      {editJson(meta, [](Json& d) { d["upgrades"][0]["effectPerLevel"] = 1e39; }),
+       "defs/meta.json: upgrades[0].effectPerLevel: number 1e+39 is out of range"},
+      {editJson(meta, [](Json& d) { d["upgrades"][1]["id"] = d["upgrades"][0]["id"]; }),
+       "' is already the id of upgrades[0]"},
       {[](const fs::path& root) {
          writeText(root / "defs/meta.json", std::string(60000, '[') + std::string(60000, ']'));
        },

@@ -46,11 +46,12 @@ TEST(CoreDefTest, LoadsFromContentWithRecordsAndTemplateReferences) {
   dir.write("arenas/ring.json",
             R"({"template": {"name": "Ring", "components": [{"type": "Arena", "playerRotationRadius": 12.5}]}})");
   dir.write("player.json", R"({"template": {"name": "Player", "components": [{"type": "Player"}]}})");
+  dir.write("element.json", R"({"template": {"name": "Element", "components": [{"type": "SwarmElem"}]}})");
   dir.write("core.json", R"({"type": "CoreDef",
     "player": {"prefab": "player.json", "startY": 1.5, "aimSensibility": 40, "autoRotateFindRadius": 20,
                "move": true},
     "weaponDef": {"cooldown": 0.1, "bulletCastRadius": 0.25},
-    "swarmDef": {"killPlayerRadius": 2, "maxElemCount": 300},
+    "swarmDef": {"elemPrefab": "element.json", "killPlayerRadius": 2, "maxElemCount": 300},
     "sectionEndingDuration": 0.75,
     "currencies": {"currencyMultiplier": 3},
     "arenas": ["arenas/ring.json"],

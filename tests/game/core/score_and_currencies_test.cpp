@@ -1,6 +1,7 @@
 // Score and coin holders: the 64-bit score with its 32-bit event, and the one-time coin
 // multiplication.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -59,6 +60,32 @@ TEST(CoreCurrenciesControllerTest, MultiplyAnnouncesTheExtraCoinsOnce) {
     coins.Reset();
     EXPECT_EQ(coins.CurrenciesWon(), 0);
     EXPECT_FALSE(coins.CurrenciesMultiplied());
+  }
+}
+
+// The win bonus grows with the level and stops at the 32-bit limit, however far the level
+// (the 64-bit product saturates first) and never below 0.
+TEST(CoreCurrenciesControllerTest, TheWinBonusSaturatesAtEveryLevel) {
+  constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    int perLevel;
+    std::int64_t levelIdx;
+    std::int32_t coins;
+  };
+  const Case cases[] = {
+      {5, 3, 35},
+      {5, 429496726, kMax32},
+      {5, kMax64, kMax32},
+      {5, kMax64 / 5 + 1, kMax32},
+      {5, std::numeric_limits<std::int64_t>::min(), 0},
+      {std::numeric_limits<int>::max(), kMax64 - 1, kMax32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.perLevel << " per level at " << c.levelIdx);
+    CoreCurrenciesController coins;
+    coins.Setup(CoreCurrenciesDef{.levelWinBase = 20, .levelWinPerLevel = c.perLevel});
+    EXPECT_EQ(coins.LevelWinCurrencies(c.levelIdx), c.coins);
   }
 }
 

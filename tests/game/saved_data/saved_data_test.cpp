@@ -1,10 +1,10 @@
 // The game's saved file: its exact bytes, the progress keys, and damaged files.
 #include "game/saved_data/saved_data_controller.h"
 
-#include "engine/system/application.h"
-#include "engine/system/file_io.h"
 #include "engine/core/content.h"
 #include "engine/core/game_object.h"
+#include "engine/system/application.h"
+#include "engine/system/file_io.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -24,6 +24,14 @@ class SavedDataTest : public testing_support::SceneTest {
   // A fresh controller stands for a new run of the application.
   SavedDataController& controller() { return *create("SavedData")->addComponent<SavedDataController>(); }
   std::string fileText() const { return engine::readFile(dir.path() / "save.json").value_or("<missing>"); }
+  // The texts of the damaged files kept aside.
+  std::vector<std::string> keptCopies() const {
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().filename().string().rfind("save.json.bad-", 0) == 0)
+        copies.push_back(engine::readFile(entry.path()).value_or(""));
+    return copies;
+  }
 
   testing_support::TempDir dir;
 };
@@ -81,11 +89,60 @@ TEST_F(SavedDataTest, ThreeKeysAndTwoValuesIsLoggedKeptAsideAndReplaced) {
   EXPECT_TRUE(data.audioEnabled);
   EXPECT_EQ(data.inventory.Count(), 0u);
   EXPECT_EQ(fileText(), kInitialFile);
-  std::vector<std::string> copies;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    if (entry.path().filename().string().rfind("save.json.bad-", 0) == 0)
-      copies.push_back(engine::readFile(entry.path()).value_or(""));
-  EXPECT_EQ(copies, std::vector<std::string>{damaged});
+  EXPECT_EQ(keptCopies(), std::vector<std::string>{damaged});
+}
+
+// Which of two members holds the progress is not known, and a null where the inventory's
+// object belongs would read as no progress at all: both are damage, kept aside whole.
+TEST_F(SavedDataTest, ADuplicateMemberOrANullInventoryIsKeptAsideNotLost) {
+  const std::string progress = R"({"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[7,900]})";
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"inventory":)" + progress + R"(,"inventory":{"keys":[],"values":[]},"audioEnabled":false})",
+       "member 'inventory' appears twice in one object"},
+      {R"({"inventory":)" + progress + R"(,"inventory":null})", "member 'inventory' appears twice in one object"},
+      {R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[7],"values":[0]}})",
+       "member 'values' appears twice in one object"},
+      {R"({"inventory":null,"vibrationEnabled":false})",
+       "inventory: expected an object (SavedDataInventory), got null"},
+      {R"({"inventory":{"keys":null,"values":null}})", "inventory.keys: expected an array, got null"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(text);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
+    dir.write("save.json", text);
+    logs.clear();
+    controller().SavedData();
+    EXPECT_EQ(logs.countContaining(reason), 1);
+    EXPECT_EQ(logs.countContaining("the damaged file was kept as"), 1);
+    EXPECT_EQ(keptCopies(), std::vector<std::string>{text});
+  }
+}
+
+// A negative count makes no sense for any key (a level index, a best score, coins, an
+// upgrade level): it reads as 0 with a warning naming the file and the key, and the rest of
+// the file stands.
+TEST_F(SavedDataTest, NegativeCountsReadAsZeroWithOneWarningEachAndTheRestStands) {
+  dir.write("save.json",
+            R"({"inventory":{"keys":[{"type":11,"id":""},{"type":20,"id":"fireRate"},{"type":20,"id":"damage"},)"
+            R"({"type":0,"id":""},{"type":10,"id":""},{"type":20,"id":"spare"}],)"
+            R"("values":[-4,-5,-9223372036854775808,-10,-3,2]},"vibrationEnabled":false,"audioEnabled":true})");
+  ::SavedData& data = controller().SavedData();
+  const auto upgrade = [](const char* id) { return SavedDataTUType(SavedDataTUCategory::UPGRADE, id); };
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0);
+  EXPECT_EQ(data.inventory.GetCount(upgrade("fireRate")), 0);
+  EXPECT_EQ(data.inventory.GetCount(upgrade("damage")), 0);
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::CURRENCY), 0);
+  EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), 0);
+  EXPECT_EQ(data.inventory.GetCount(upgrade("spare")), 2);
+  EXPECT_FALSE(data.vibrationEnabled);
+  const std::string file = (dir.path() / "save.json").string();
+  EXPECT_EQ(logs.countContaining(": inventory key "), 5);
+  EXPECT_EQ(logs.countContaining(file + R"(: inventory key {"type":11,"id":""} has the negative count -4, read as 0)"),
+            1);
+  EXPECT_EQ(logs.countContaining(file + R"(: inventory key {"type":20,"id":"damage"} has the negative count )"
+                                        "-9223372036854775808, read as 0"),
+            1);
+  EXPECT_TRUE(keptCopies().empty()) << "not damage: the file is read";
 }
 
 // A save written by a newer build, or with harmless differences, keeps the player's level.

@@ -99,6 +99,22 @@ TEST_F(FollowerTest, ConsumesTheOldestBreadcrumbOnlyWithinReachAndNeverTheLast) 
   }
 }
 
+// With a consumption distance of 0 (refused at load, forced here) the smoothing may stop a
+// float step short of the breadcrumb and never consume it: the step ends all the same.
+TEST_F(FollowerTest, AMoveThatMakesNoProgressEndsTheStep) {
+  follower->conf.waypointMinDist = 0;
+  follower->conf.smoothTime = 0.12f;     // as shipped: the smoothing stalls 1 ulp short of 0.3
+  follower->conf.targetMinDist = -1000;  // a large surplus: a budget no stalled move spends
+  follower->onTrack = true;
+  follower->transform().setPosition({0, 0, 0});
+  follower->wayPoints.emplace_back(nullptr, glm::vec3(0.3f, 0, 0));
+  follower->wayPoints.emplace_back(nullptr, glm::vec3(6, 0, 0));
+  targetObject->transform().setPosition({6, 0, 0});
+  for (int i = 0; i < 200; ++i) tick();
+  EXPECT_LE(follower->wayPoints.size(), 2u);
+  EXPECT_LT(glm::distance(position(), glm::vec3(0.3f, 0, 0)), 1e-3f) << "it closed in on the breadcrumb";
+}
+
 TEST_F(FollowerTest, ARetargetedFollowerWalksTheOldPathFirstAndAResetStartsOver) {
   targetObject->transform().setPosition({0, 0, 0});
   follower->transform().setPosition({0, 0, 0});

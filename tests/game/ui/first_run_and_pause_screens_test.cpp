@@ -5,8 +5,11 @@
 
 #include "engine/core/time.h"
 #include "engine/math/conventions.h"
+#include "engine/sdk/analytics_stand_in.h"
 #include "game/combat/player.h"
 #include "game/combat/weapon.h"
+#include "game/core/score_controller.h"
+#include "services/ads/vorn_ads_frequencies_manager.h"
 #include "tests/game/ui/ui_screens_fixture.h"
 
 namespace {
@@ -54,6 +57,30 @@ TEST_F(UIScreensTest, ThePauseButtonOpensTheOverlayWhoseButtonsResumeOrLeave) {
   EXPECT_TRUE(open(mainMenu));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_FALSE(ui("Pause/PauseButton").activeSelf());
+  EXPECT_EQ(problems(), "");
+}
+
+// Leaving for the menu ends the game as a loss would: the best score is kept, the finished
+// games counted for the interstitial rule, and the fail events sent.
+TEST_F(UIScreensTest, LeavingThroughThePauseOverlayCountsAsAnEndedGame) {
+  load();
+  launchAndStart();
+  const auto* frequencies = scene->findObjectOfType<VORN::VornPellix::Ads::VornAdsFrequenciesManager>(true);
+  ASSERT_NE(frequencies, nullptr);
+  const int finishedGames = frequencies->currentNoAdsGames;
+  core->scoreController->IncScore(16, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
+  engine::analyticsStandIn().reset();
+
+  tap("Pause/PauseButton");
+  tap("Pause/Overlay/MainMenuButton");
+  EXPECT_TRUE(open(mainMenu));
+  EXPECT_EQ(app->GetBestScore(), 16);
+  EXPECT_EQ(frequencies->currentNoAdsGames, finishedGames + 1);
+  using engine::ProgressionStatus;
+  EXPECT_EQ(engine::analyticsStandIn().events(),
+            (std::vector<engine::AnalyticsEvent>{{ProgressionStatus::Fail, "level_1", 16},
+                                                 {ProgressionStatus::Fail, "game", 16},
+                                                 {ProgressionStatus::Fail, "level_level_1", 16}}));
   EXPECT_EQ(problems(), "");
 }
 
