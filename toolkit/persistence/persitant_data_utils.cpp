@@ -13,6 +13,14 @@
 
 namespace VORN::OndraToolkit {
 
+namespace {
+
+// A save holds a few counters and a few keys a level: a file this large is not one the
+// game wrote, and reading it whole would cost its size in memory.
+constexpr std::size_t kMaxSavedFileBytes = 16u << 20;
+
+}  // namespace
+
 std::string PersitantDataUtils::GetFullPersitantPath(const std::string& subPath) {
   return engine::Application::persistentDataPath().string() + "/" + subPath;
 }
@@ -28,13 +36,7 @@ std::optional<std::string> PersitantDataUtils::ReadExisting(const std::string& p
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) return std::nullopt;
-  if (!std::filesystem::is_regular_file(status)) {
-    damage = "not a file";
-    return std::nullopt;
-  }
-  std::optional<std::string> text = engine::readFile(path);
-  if (!text) damage = "cannot be read";
-  return text;
+  return engine::readRegularFile(path, kMaxSavedFileBytes, damage);
 }
 
 namespace {

@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/game_object.h"
 #include "engine/system/application.h"
 #include "engine/system/file_io.h"
-#include "engine/core/game_object.h"
 #include "tests/harness/harness.h"
 #include "toolkit/inventory/inventory.h"
 #include "toolkit/inventory/tu_type_str_id.h"
@@ -133,6 +133,7 @@ TEST_F(SavedDataControllerTest, DamagedFilesAreKeptAsideUnderTheirOwnNamesAndRep
        "the key at position 1 is already in the dictionary after deserialization"},
       {"nested 60,000 deep", R"({"counts":)" + std::string(60000, '[') + std::string(60000, ']') + "}",
        "nested deeper than"},
+      {"larger than any save", std::string(17u << 20, ' '), "larger than 16777216 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
