@@ -25,13 +25,14 @@ PhysicsWorld* PhysicsWorld::of(const Scene* scene) { return scene ? scene->findS
 PhysicsWorld& PhysicsWorld::obtain(Scene& scene) { return scene.subsystem<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), stepped_(scene.physicsStepped.subscribe([this] { syncTransforms(); })) {}
+    : store_(scene.transforms()),
+      scene_(scene),
+      stepped_(scene.physicsStepped.subscribe([this] { syncTransforms(); })) {}
 
 PhysicsWorld::~PhysicsWorld() {
   scene_.physicsStepped.unsubscribe(stepped_);
   for (Proxy& p : proxies_)
     if (p.collider) {
-      p.collider->pose().unwatch(&changed_, p.collider->slot_);
       p.collider->world_ = nullptr;
       p.collider->slot_ = -1;
     }
@@ -44,8 +45,8 @@ void PhysicsWorld::add(Collider* collider) {
     proxies_.emplace_back();
     shapes_.emplace_back();
     keys_.emplace_back();
+    links_.emplace_back();
     grid_.reserve(slot + 1);
-    changed_.reserveItems(slot + 1);
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
@@ -53,7 +54,7 @@ void PhysicsWorld::add(Collider* collider) {
   proxies_[slot].collider = collider;
   collider->world_ = this;
   collider->slot_ = slot;
-  collider->pose().watch(&changed_, slot);
+  link(slot);
   joined_.push_back(slot);
   syncSlot(slot);
   ++count_;
@@ -61,13 +62,54 @@ void PhysicsWorld::add(Collider* collider) {
 
 void PhysicsWorld::remove(Collider* collider) {
   const int slot = collider->slot_;
-  collider->pose().unwatch(&changed_, slot);
+  unlink(slot);
   grid_.erase(slot);
   proxies_[slot].collider = nullptr;
   freeSlots_.push_back(slot);
   collider->world_ = nullptr;
   collider->slot_ = -1;
   --count_;
+}
+
+void PhysicsWorld::link(int slot) {
+  const Transform& pose = proxies_[static_cast<std::size_t>(slot)].collider->pose();
+  Link& l = links_[static_cast<std::size_t>(slot)];
+  if (&pose.store() != &store_) {
+    l = {};
+    foreign_.push_back(slot);
+    return;
+  }
+  const int at = pose.storeSlot();
+  if (firstAt_.size() <= static_cast<std::size_t>(at))
+    firstAt_.resize(static_cast<std::size_t>(store_.slotCount()), -1);
+  l = {at, firstAt_[static_cast<std::size_t>(at)]};
+  firstAt_[static_cast<std::size_t>(at)] = slot;
+}
+
+void PhysicsWorld::unlink(int slot) {
+  const Link l = links_[static_cast<std::size_t>(slot)];
+  if (l.storeSlot < 0) {
+    std::erase(foreign_, slot);
+    return;
+  }
+  int* at = &firstAt_[static_cast<std::size_t>(l.storeSlot)];
+  while (*at != slot) at = &links_[static_cast<std::size_t>(*at)].next;
+  *at = l.next;
+}
+
+void PhysicsWorld::refreshAt(int storeSlot) {
+  if (static_cast<std::size_t>(storeSlot) >= firstAt_.size()) return;
+  const Transform* owner = store_.ownerOf(storeSlot);
+  for (int slot = firstAt_[static_cast<std::size_t>(storeSlot)]; slot >= 0;) {
+    const int next = links_[static_cast<std::size_t>(slot)].next;
+    if (proxies_[static_cast<std::size_t>(slot)].collider->pose_ != owner) {
+      // The transform moved to another slot or store: file the collider again.
+      unlink(slot);
+      link(slot);
+    }
+    refresh(slot);
+    slot = next;
+  }
 }
 
 void PhysicsWorld::syncSlot(int slot) {
@@ -122,20 +164,17 @@ void PhysicsWorld::refresh(int slot) {
 }
 
 void PhysicsWorld::syncTransforms() {
-  // One pass in slot order: colliders sit almost in sequence in memory (SphereCollider's
-  // arena), so reading each one's fields costs little; only the changed ones go further.
+  store_.takeChanges(TransformStore::kPhysicsChannel, [this](int storeSlot) { refreshAt(storeSlot); });
+  for (const int slot : foreign_) refresh(slot);
+  // Field changes: one pass in slot order over the sphere colliders (their arena keeps them
+  // almost in sequence in memory); only the changed ones go further.
   const int n = static_cast<int>(proxies_.size());
   for (int slot = 0; slot < n; ++slot) {
-    if (slot + 2 * kPrefetchAhead < n)
-      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + 2 * kPrefetchAhead)].collider)
-        __builtin_prefetch(&ahead->center);
-    if (slot + kPrefetchAhead < n && changed_.listed(slot + kPrefetchAhead))
+    if (slot + kPrefetchAhead < n)
       if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + kPrefetchAhead)].collider)
-        ahead->pose_->prefetch();
-    if (proxies_[static_cast<std::size_t>(slot)].collider && (changed_.listed(slot) || fieldsChanged(slot)))
-      refresh(slot);
+        __builtin_prefetch(&ahead->center);
+    if (proxies_[static_cast<std::size_t>(slot)].collider && fieldsChanged(slot)) refresh(slot);
   }
-  changed_.clear();
   grid_.endSync();
   joined_.clear();
 }
