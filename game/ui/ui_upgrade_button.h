@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
-#include "game/ui/event_subscriptions.h"
 #include "toolkit/ui/text_wrapper.h"
 
 class UpgradesController;
@@ -32,5 +32,5 @@ class UIUpgradeButton : public engine::Component {
   UpgradesController* Upgrades();
 
   engine::Ref<UpgradesController> upgrades_;
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };
