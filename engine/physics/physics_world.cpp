@@ -45,7 +45,7 @@ void PhysicsWorld::add(Collider* collider) {
     proxies_.emplace_back();
     shapes_.emplace_back();
     keys_.emplace_back();
-    links_.emplace_back();
+    storeSlots_.push_back(-1);
     grid_.reserve(slot + 1);
   } else {
     slot = freeSlots_.back();
@@ -62,7 +62,6 @@ void PhysicsWorld::add(Collider* collider) {
 
 void PhysicsWorld::remove(Collider* collider) {
   const int slot = collider->slot_;
-  unlink(slot);
   grid_.erase(slot);
   proxies_[slot].collider = nullptr;
   freeSlots_.push_back(slot);
@@ -73,43 +72,7 @@ void PhysicsWorld::remove(Collider* collider) {
 
 void PhysicsWorld::link(int slot) {
   const Transform& pose = proxies_[static_cast<std::size_t>(slot)].collider->pose();
-  Link& l = links_[static_cast<std::size_t>(slot)];
-  if (&pose.store() != &store_) {
-    l = {};
-    foreign_.push_back(slot);
-    return;
-  }
-  const int at = pose.storeSlot();
-  if (firstAt_.size() <= static_cast<std::size_t>(at))
-    firstAt_.resize(static_cast<std::size_t>(store_.slotCount()), -1);
-  l = {at, firstAt_[static_cast<std::size_t>(at)]};
-  firstAt_[static_cast<std::size_t>(at)] = slot;
-}
-
-void PhysicsWorld::unlink(int slot) {
-  const Link l = links_[static_cast<std::size_t>(slot)];
-  if (l.storeSlot < 0) {
-    std::erase(foreign_, slot);
-    return;
-  }
-  int* at = &firstAt_[static_cast<std::size_t>(l.storeSlot)];
-  while (*at != slot) at = &links_[static_cast<std::size_t>(*at)].next;
-  *at = l.next;
-}
-
-void PhysicsWorld::refreshAt(int storeSlot) {
-  if (static_cast<std::size_t>(storeSlot) >= firstAt_.size()) return;
-  const Transform* owner = store_.ownerOf(storeSlot);
-  for (int slot = firstAt_[static_cast<std::size_t>(storeSlot)]; slot >= 0;) {
-    const int next = links_[static_cast<std::size_t>(slot)].next;
-    if (proxies_[static_cast<std::size_t>(slot)].collider->pose_ != owner) {
-      // The transform moved to another slot or store: file the collider again.
-      unlink(slot);
-      link(slot);
-    }
-    refresh(slot);
-    slot = next;
-  }
+  storeSlots_[static_cast<std::size_t>(slot)] = &pose.store() == &store_ ? pose.storeSlot() : -1;
 }
 
 void PhysicsWorld::syncSlot(int slot) {
@@ -149,7 +112,11 @@ void PhysicsWorld::refresh(int slot) {
   if (c->kind_ == ShapeKind::Sphere) {
     const auto* sphere = static_cast<const SphereCollider*>(c);
     SphereShape shape;
-    sphere->worldSphere(shape);
+    const int at = storeSlots_[static_cast<std::size_t>(slot)];
+    if (at >= 0)
+      sphere->worldSphereAt(store_, at, shape);
+    else
+      sphere->worldSphere(shape);
     p.sphere = shape;
     SphereKey& key = keys_[static_cast<std::size_t>(slot)];
     key.center = c->center;
@@ -163,18 +130,33 @@ void PhysicsWorld::refresh(int slot) {
   grid_.place(slot, engine::boundsOf(shapes_[slot]));
 }
 
+bool PhysicsWorld::moved(int slot) {
+  const int at = storeSlots_[static_cast<std::size_t>(slot)];
+  if (at < 0) return true;  // foreign: refreshed at every sync
+  if (!store_.changed(at, TransformStore::kPhysicsChannel)) return false;
+  if (proxies_[static_cast<std::size_t>(slot)].collider->pose_ != store_.ownerOf(at)) {
+    // The transform moved to another slot or store: find it again.
+    link(slot);
+  }
+  return true;
+}
+
 void PhysicsWorld::syncTransforms() {
-  store_.takeChanges(TransformStore::kPhysicsChannel, [this](int storeSlot) { refreshAt(storeSlot); });
-  for (const int slot : foreign_) refresh(slot);
-  // Field changes: one pass in slot order over the sphere colliders (their arena keeps them
-  // almost in sequence in memory); only the changed ones go further.
+  // One pass in slot order: colliders sit almost in sequence in memory (SphereCollider's
+  // arena), and so do their transforms' slots, so reading each one's fields and change
+  // bit costs little; only the changed ones go further. The store's bits are cleared
+  // after, since colliders may share a slot.
   const int n = static_cast<int>(proxies_.size());
   for (int slot = 0; slot < n; ++slot) {
     if (slot + kPrefetchAhead < n)
-      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + kPrefetchAhead)].collider)
+      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + kPrefetchAhead)].collider) {
         __builtin_prefetch(&ahead->center);
-    if (proxies_[static_cast<std::size_t>(slot)].collider && fieldsChanged(slot)) refresh(slot);
+        const int at = storeSlots_[static_cast<std::size_t>(slot + kPrefetchAhead)];
+        if (at >= 0) __builtin_prefetch(&store_.local(at));
+      }
+    if (proxies_[static_cast<std::size_t>(slot)].collider && (moved(slot) || fieldsChanged(slot))) refresh(slot);
   }
+  store_.takeChanges(TransformStore::kPhysicsChannel, [](int) {});
   grid_.endSync();
   joined_.clear();
 }

@@ -5,12 +5,13 @@
 // A collider is in the world while it is enabled on an active object; from the moment it
 // is disabled, deactivated or destroyed it is never found. At each sync the world copies
 // every changed collider's world shape and layer: after each physics step's fixedUpdates
-// (through the scene's physicsStepped hook) and on syncTransforms(). The world finds the
-// colliders whose transform moved in the scene store's change record (its physics bit, by
-// store slot, scanned in bulk; see transform_store.h), plus those whose fields (centre,
-// size, layer) changed, found by comparing each sphere's fields with those its shape was
-// computed from (other shapes are rebuilt at every sync). A collider whose transform is in
-// another store (its object moved under another scene's) is refreshed at every sync.
+// (through the scene's physicsStepped hook) and on syncTransforms(). One pass in slot order
+// reads each collider's bit in the scene store's change record (the physics channel, by
+// its transform's store slot; see transform_store.h) and compares each sphere's fields
+// (centre, radius, layer) with those its shape was computed from; only colliders whose
+// transform or fields changed are recomputed (other shapes are rebuilt at every sync). A
+// collider whose transform is in another store (its object moved under another scene's)
+// is refreshed at every sync.
 // Queries see the shapes as of the last sync; a collider that
 // joined since is seen as it is at the query. The static facade (physics.h) adds automatic
 // synchronisation on top.
@@ -79,19 +80,13 @@ class PhysicsWorld {
     ShapeKind kind = ShapeKind::Sphere;
   };
 
-  // Where a slot's collider is found from its transform's store slot.
-  struct Link {
-    int storeSlot = -1;  // -1: the transform is in another store (on foreign_)
-    int next = -1;       // the next slot at the same store slot
-  };
-
   void add(Collider* collider);
   void remove(Collider* collider);
-  // Files the slot under its transform's store slot, or as foreign.
+  // Takes the slot's transform's store slot again (-1 for another store).
   void link(int slot);
-  void unlink(int slot);
-  // Refreshes the colliders at a changed store slot.
-  void refreshAt(int storeSlot);
+  // Whether the slot's transform changed (foreign ones always count as changed); finds the
+  // transform's store slot again when it moved.
+  bool moved(int slot);
   // Reads the colliders that joined since the last sync as they are now.
   void refreshJoined();
   void syncSlot(int slot);
@@ -125,10 +120,8 @@ class PhysicsWorld {
   std::vector<SphereKey> keys_;  // by slot
   std::vector<Shape> shapes_;    // by slot, for colliders other than spheres
   std::vector<int> freeSlots_;
-  std::vector<int> joined_;   // slots that joined since the last sync
-  std::vector<Link> links_;   // by slot
-  std::vector<int> firstAt_;  // by store slot: the first slot there, or -1
-  std::vector<int> foreign_;  // slots whose transform is in another store
+  std::vector<int> joined_;      // slots that joined since the last sync
+  std::vector<int> storeSlots_;  // by slot: its transform's slot in store_, or -1
   TransformStore& store_;
   int count_ = 0;
   UniformGrid grid_;
