@@ -97,6 +97,7 @@ class FrameScene {
 
   void step() { scene.step(kFrameTime, kFrameTime); }
   int elements() const { return swarm_->ElemCount(); }
+  SwarmManager& swarm() { return *swarm_; }
   int rings() const { return rings_; }
 
   // Declared before the content, so the scene's objects go first.
@@ -249,14 +250,20 @@ void BM_FrameCpuModel(benchmark::State& state) {
 BENCHMARK(BM_FrameCpuModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // Heap allocations per frame of the game scene as it is, without the benchmark's extra
-// swarm: on the main menu, then in play (the first section's spawners and swarm at work),
-// each over two run lengths, so that a one-off cost shows as a difference between them.
+// swarm: on the main menu, then in play (the first section's spawners and swarm at work,
+// every element killed twice a second as a player's shots would, so that elements die,
+// fall, are swept and spawned again), each over two run lengths, so that a one-off cost
+// shows as a difference between them.
 void BM_FrameAllocations(benchmark::State& state) {
   FrameScene frame(540, 960, false);
   CoreController* core = frame.scene.findObjectOfType<CoreController>();
+  bool killing = false;
   const auto perFrame = [&](int frames) {
     const long before = bench::allocationCount();
-    for (int i = 0; i < frames; ++i) frame.step();
+    for (int i = 0; i < frames; ++i) {
+      if (killing && i % 30 == 0) frame.swarm().KillAllElem();
+      frame.step();
+    }
     return static_cast<double>(bench::allocationCount() - before) / frames;
   };
   double menuShort = 0, menuLong = 0, playShort = 0, playLong = 0;
@@ -266,6 +273,7 @@ void BM_FrameAllocations(benchmark::State& state) {
   }
   core->Go();
   for (int i = 0; i < 30; ++i) frame.step();  // the section starts
+  killing = true;
   playShort = perFrame(60);
   playLong = perFrame(240);
   state.counters["menu_allocs_60"] = menuShort;

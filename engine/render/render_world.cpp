@@ -143,13 +143,17 @@ void RenderWorld::refreshAt(int storeSlot) {
   if (static_cast<std::size_t>(storeSlot) >= firstAt_.size()) return;
   const Transform* owner = store_.ownerOf(storeSlot);
   for (int id = firstAt_[static_cast<std::size_t>(storeSlot)]; id >= 0;) {
-    const int next = links_[static_cast<std::size_t>(id)].next;
-    if (&byId_[static_cast<std::size_t>(id)]->transform() != owner) {
+    const Link& l = links_[static_cast<std::size_t>(id)];
+    const int next = l.next;
+    if (l.transform == owner) {
+      const MeshRenderer* r = byId_[static_cast<std::size_t>(id)];
+      r->batch_->worlds[static_cast<std::size_t>(r->batchIndex_)] = store_.worldMatrix(storeSlot);
+    } else {
       // The transform moved to another slot or store: file the renderer again.
       unlink(id);
       link(id);
+      refresh(id);
     }
-    refresh(id);
     id = next;
   }
 }
@@ -165,7 +169,7 @@ void RenderWorld::link(int id) {
   const int at = transform.storeSlot();
   if (firstAt_.size() <= static_cast<std::size_t>(at))
     firstAt_.resize(static_cast<std::size_t>(store_.slotCount()), -1);
-  l = {at, firstAt_[static_cast<std::size_t>(at)]};
+  l = {at, firstAt_[static_cast<std::size_t>(at)], &transform};
   firstAt_[static_cast<std::size_t>(at)] = id;
 }
 

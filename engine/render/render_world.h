@@ -96,8 +96,9 @@ class RenderWorld {
 
   // Where a renderer is found from its transform's store slot.
   struct Link {
-    int storeSlot = -1;  // -1: the transform is in another store (on foreign_)
-    int next = -1;       // the next id at the same store slot
+    int storeSlot = -1;                    // -1: the transform is in another store (on foreign_)
+    int next = -1;                         // the next id at the same store slot
+    const Transform* transform = nullptr;  // the renderer's, as it was filed
   };
 
   std::vector<Camera*> cameras_;
