@@ -111,11 +111,11 @@ void SwarmManager::fixedUpdate() {
   parentCache_.valid = false;
   const int count = table_.size();
   for (int first = 0; first < count;) {
-    if (table_.poseSlots()[first] < 0) {  // its transform left the table's store
+    const int passCount = SyncPass(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
+    if (passCount == 0) {  // the row's transform left the table's store: it stays where it is
       ++first;
       continue;
     }
-    const int passCount = SyncPass(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
     lanes_.integrate(passCount, params, ColumnsAt(first));
     WriteBack(first, passCount);
     FinishPass(first, passCount);
@@ -135,7 +135,8 @@ int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params)
   const int* groups = table_.groups();
   const SwarmGroupSlots& slots = table_.groupSlots();
   const float *groupX = slots.x(), *groupY = slots.y(), *groupZ = slots.z(), *loose = slots.loose();
-  if (store.changed(poses[first], engine::TransformStore::kMotionChannel)) table_.readPose(first);
+  if (poses[first] >= 0 && store.changed(poses[first], engine::TransformStore::kMotionChannel)) table_.readPose(first);
+  if (poses[first] < 0) return 0;
   const int parent = store.parentOf(poses[first]);
   SetPassParent(parent, params);
   for (int i = 0; i < count; ++i) {

@@ -82,8 +82,8 @@ class SwarmManager : public CoreBehaviour {
   void OnElemDie(SwarmElem* elem);
   // Brings up to count rows from first up to date with their transforms and puts their
   // group anchors into the lanes, stopping before the first row under another parent than
-  // the first one's (whose transform goes into params); returns how many rows the pass
-  // takes.
+  // the first one's (whose transform goes into params) or whose transform left the table's
+  // store; returns how many rows the pass takes (none when the first row's left it).
   int SyncPass(int first, int count, SwarmStepLanes::Params& params);
   void SetPassParent(int parent, SwarmStepLanes::Params& params);
   SwarmStepLanes::Columns ColumnsAt(int first);

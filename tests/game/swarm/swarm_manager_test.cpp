@@ -121,6 +121,24 @@ TEST_F(SwarmManagerTest, AnElementMovedAfterTheManagersStepKeepsTheMove) {
   EXPECT_NEAR(elem->transform().position().x, 100.0f + dt, 1e-4f) << "the next step moves on from it";
 }
 
+// The step moves elements through its scene's transform store: one whose object went under
+// another scene's object is left where it is, and the rest move on.
+TEST_F(SwarmManagerTest, AnElementMovedUnderAnotherScenesObjectIsLeftWhereItIs) {
+  def.swarmDef.springForce = 0;
+  def.swarmDef.dampForce = 0;
+  SwarmElem* away = spawnOne({1, 0, 0});
+  SwarmElem* home = spawnOne({2, 0, 0});
+  away->SetCurrentSpeed({1, 0, 0});
+  home->SetCurrentSpeed({1, 0, 0});
+  engine::Scene other;
+  scene->makeCurrent();  // a new scene makes itself current
+  away->transform().setParent(&other.createObject("Anchor")->transform());
+  const glm::vec3 at = away->transform().position();
+  tick();
+  EXPECT_EQ(away->transform().position(), at);
+  EXPECT_NEAR(home->transform().position().x, 2.0f + static_cast<float>(kStep), 1e-4f);
+}
+
 TEST_F(SwarmManagerTest, ElementsHoverAroundTheirMovingGroupUnderARotatedParent) {
   section->transform().setPosition({3, 1, 2});
   section->transform().setRotation(engine::eulerToQuat({0, 90, 0}));
