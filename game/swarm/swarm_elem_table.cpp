@@ -146,6 +146,7 @@ void SwarmElemTable::readPose(int row) {
     if (slot < 0) return;
   }
   store_->clearChange(slot, engine::TransformStore::kMotionChannel);
+  parentSlots_[at] = store_->parentOf(slot);
   const glm::vec3& position = store_->local(slot).position;
   setValue(kPosX, row, position.x);
   setValue(kPosY, row, position.y);
@@ -185,6 +186,7 @@ void SwarmElemTable::moveRow(int from, int to) {
   links_[t] = links_[f];
   transforms_[t] = transforms_[f];
   poseSlots_[t] = poseSlots_[f];
+  parentSlots_[t] = parentSlots_[f];
   groups_[t] = groups_[f];
   registrations_[t] = registrations_[f];
   slotOfRow_[t] = slotOfRow_[f];
@@ -240,6 +242,7 @@ void SwarmElemTable::grow() {
   links_.resize(stride);
   transforms_.resize(stride);
   poseSlots_.resize(stride, -1);
+  parentSlots_.resize(stride, -1);
   groups_.resize(stride, SwarmGroupSlots::kNone);
   registrations_.resize(stride);
   slotOfRow_.resize(stride);

@@ -102,8 +102,10 @@ class SwarmElemTable {
   // there, or -1.
   engine::TransformStore& store() const { return *store_; }
   const int* poseSlots() const { return poseSlots_.data(); }
-  // Takes the transform's local position again and clears the slot's motion bit (finding
-  // the slot again when the transform moved).
+  // Each row's parent's slot there (-1 for none), as of the row's last readPose.
+  const int* parentSlots() const { return parentSlots_.data(); }
+  // Takes the transform's local position and parent again and clears the slot's motion bit
+  // (finding the slot again when the transform moved).
   void readPose(int row);
   const int* groups() const { return groups_.data(); }
   const SwarmGroupSlots& groupSlots() const { return groupSlots_; }
@@ -134,6 +136,7 @@ class SwarmElemTable {
   std::vector<SwarmElemLink*> links_;
   std::vector<engine::Transform*> transforms_;
   std::vector<int> poseSlots_;
+  std::vector<int> parentSlots_;
   engine::TransformStore* store_ = nullptr;
   std::vector<int> groups_;
   std::vector<int> registrations_;

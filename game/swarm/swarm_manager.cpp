@@ -132,17 +132,18 @@ void SwarmManager::onDestroy() { table_.clear(); }
 int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params) {
   const engine::TransformStore& store = table_.store();
   const int* poses = table_.poseSlots();
+  const int* parents = table_.parentSlots();
   const int* groups = table_.groups();
   const SwarmGroupSlots& slots = table_.groupSlots();
   const float *groupX = slots.x(), *groupY = slots.y(), *groupZ = slots.z(), *loose = slots.loose();
   if (poses[first] >= 0 && store.changed(poses[first], engine::TransformStore::kMotionChannel)) table_.readPose(first);
   if (poses[first] < 0) return 0;
-  const int parent = store.parentOf(poses[first]);
+  const int parent = parents[first];
   SetPassParent(parent, params);
   for (int i = 0; i < count; ++i) {
     const int row = first + i;
     if (poses[row] >= 0 && store.changed(poses[row], engine::TransformStore::kMotionChannel)) table_.readPose(row);
-    if (poses[row] < 0 || store.parentOf(poses[row]) != parent) return i;
+    if (poses[row] < 0 || parents[row] != parent) return i;
     SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
     const int j = SwarmStepLanes::slotOf(i);
     const int group = groups[row];
