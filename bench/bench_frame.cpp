@@ -19,16 +19,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/system/application.h"
+#include "bench/alloc_counter.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/content.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/desktop/window.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
-#include "engine/desktop/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/frame_packing.h"
 #include "engine/render/gl/scene_renderer.h"
@@ -36,6 +36,7 @@
 #include "engine/render/material.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_world.h"
+#include "engine/system/application.h"
 #include "engine/text/font.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font_metrics.h"
@@ -66,7 +67,9 @@ double median(std::vector<double> values) {
 
 class FrameScene {
  public:
-  FrameScene(int width, int height) : dataDir_(std::filesystem::temp_directory_path() / dataName()) {
+  // withExtras: the benchmark's props rings and 2,000 elements join the scene.
+  FrameScene(int width, int height, bool withExtras = true)
+      : dataDir_(std::filesystem::temp_directory_path() / dataName()) {
     engine::setConsoleLogging(false);
     engine::Random::seed(7);
     engine::ApplicationConfig config;
@@ -80,6 +83,8 @@ class FrameScene {
     scene.input().setScreenSize(width, height);
     // The menu's show animation ends and the arena, player and first section stand.
     for (int i = 0; i < 30; ++i) step();
+    swarm_ = scene.findObjectOfType<SwarmManager>();
+    if (!withExtras) return;
     engine::Transform* dynamic = scene.findObjectOfType<CoreController>()->dynamicCont.get();
     addRings(*dynamic);
     addElements(*dynamic);
@@ -92,6 +97,7 @@ class FrameScene {
 
   void step() { scene.step(kFrameTime, kFrameTime); }
   int elements() const { return swarm_->ElemCount(); }
+  SwarmManager& swarm() { return *swarm_; }
   int rings() const { return rings_; }
 
   // Declared before the content, so the scene's objects go first.
@@ -130,7 +136,6 @@ class FrameScene {
   // swarm manager registers and moves their elements as in play (the game's own cap on live
   // elements is for spawning in play).
   void addElements(engine::Transform& parent) {
-    swarm_ = scene.findObjectOfType<SwarmManager>();
     const engine::Transform& eye = engine::RenderWorld::of(scene).mainCamera()->transform();
     engine::GameObject* block = scene.createObject("BenchSwarm", &parent);
     block->transform().setPosition(eye.position() + eye.forward() * 14.0f);
@@ -243,5 +248,40 @@ void BM_FrameCpuModel(benchmark::State& state) {
   state.counters["batches"] = batches;
 }
 BENCHMARK(BM_FrameCpuModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Heap allocations per frame of the game scene as it is, without the benchmark's extra
+// swarm: on the main menu, then in play (the first section's spawners and swarm at work,
+// every element killed twice a second as a player's shots would, so that elements die,
+// fall, are swept and spawned again), each over two run lengths, so that a one-off cost
+// shows as a difference between them.
+void BM_FrameAllocations(benchmark::State& state) {
+  FrameScene frame(540, 960, false);
+  CoreController* core = frame.scene.findObjectOfType<CoreController>();
+  bool killing = false;
+  const auto perFrame = [&](int frames) {
+    const long before = bench::allocationCount();
+    for (int i = 0; i < frames; ++i) {
+      if (killing && i % 30 == 0) frame.swarm().KillAllElem();
+      frame.step();
+    }
+    return static_cast<double>(bench::allocationCount() - before) / frames;
+  };
+  double menuShort = 0, menuLong = 0, playShort = 0, playLong = 0;
+  for (auto _ : state) {
+    menuShort = perFrame(60);
+    menuLong = perFrame(240);
+  }
+  core->Go();
+  for (int i = 0; i < 30; ++i) frame.step();  // the section starts
+  killing = true;
+  playShort = perFrame(60);
+  playLong = perFrame(240);
+  state.counters["menu_allocs_60"] = menuShort;
+  state.counters["menu_allocs_240"] = menuLong;
+  state.counters["play_allocs_60"] = playShort;
+  state.counters["play_allocs_240"] = playLong;
+  state.counters["elements"] = frame.elements();
+}
+BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

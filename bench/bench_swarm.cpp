@@ -79,6 +79,6 @@ void BM_SwarmStep(benchmark::State& state) {
   state.counters["allocs_per_step"] = benchmark::Counter(perStep);
   state.counters["allocs_per_frame"] = benchmark::Counter(perStep);
 }
-BENCHMARK(BM_SwarmStep)->Arg(1000)->Arg(2000)->Arg(10000);
+BENCHMARK(BM_SwarmStep)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(100000);
 
 }  // namespace

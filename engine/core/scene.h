@@ -30,6 +30,8 @@
 // Transforms: the scene owns the TransformStore holding its transforms' poses (see
 // transform_store.h); Transform is a handle into it. The two flushes above are the fixed
 // points where world values are computed top-down; reads between them resolve on demand.
+// The store's change record (a bit per slot for each consumer) is how the physics and
+// render worlds and the swarm learn what moved.
 //
 // Scene-wide state lives in the scene, never in a static: the modules above the core keep
 // theirs as subsystems of the scene (the physics and render worlds, the audio world, the

@@ -15,27 +15,6 @@ Transform::Transform(TransformStore& store) : store_(&store), index_(store.alloc
 
 Transform::~Transform() { store_->release(index_); }
 
-void Transform::markDirty() {
-  hasChanged = true;
-  if (store_->dirty(index_)) return;  // descendants of a dirty node are already dirty
-  store_->ancestorChanged(index_);
-  for (Transform* c : children_) c->markDirty();
-}
-
-void Transform::setLocalPosesOf(std::span<Transform* const> transforms, std::span<const glm::vec3> positions,
-                                std::span<const glm::quat> rotations) {
-  const std::size_t count = transforms.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Transform* t = transforms[i];
-    TransformStore::Local& local = t->store_->localForWrite(t->index_);
-    local.position = positions[i];
-    local.rotation = rotations[i];
-    t->hasChanged = true;
-    t->store_->poseChanged(t->index_);
-    for (Transform* c : t->children_) c->markDirty();
-  }
-}
-
 glm::vec3 Transform::lossyScale() const {
   const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
   return parentScale * localScale();

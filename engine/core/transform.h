@@ -7,21 +7,14 @@
 // moves to another scene's hierarchy. A pose write marks the slot dirty (a node with
 // children marks its subtree, stopping at nodes already dirty); the scene brings world
 // values up to date top-down at the frame's fixed points, and a read in between resolves
-// what it needs on demand, so every read is exact. poseRevision() moves on whenever the
-// world values may have changed, and the store tells watchers (the physics and render
-// worlds) which of their items changed, so they never re-read transforms that stood still.
-//
-// Bulk writes: setLocalPosesOf() writes local positions and rotations of many transforms
-// in one call (the swarm's kernel writes thousands a frame), with the same effect as
-// setLocalPositionAndRotation on each.
+// what it needs on demand, so every read is exact. What changed is recorded in the store,
+// by slot, for the consumers that scan it (the physics and render worlds, the swarm).
 //
 // Conventions: +Y up, forward is local +Z, right is local +X (see engine/math/conventions.h).
 
-#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
-#include <span>
 #include <vector>
 
 #include "engine/core/block_arena.h"
@@ -58,10 +51,6 @@ class Transform : public Component, public ArenaAllocated<Transform> {
     local.rotation = q;
     poseChanged();
   }
-  // setLocalPositionAndRotation(positions[i], rotations[i]) on transforms[i], for every i
-  // (the spans have equal sizes).
-  static void setLocalPosesOf(std::span<Transform* const> transforms, std::span<const glm::vec3> positions,
-                              std::span<const glm::quat> rotations);
 
   glm::vec3 position() const { return worldMatrix().position(); }
   glm::quat rotation() const { return store_->worldRotation(index_); }
@@ -111,23 +100,10 @@ class Transform : public Component, public ArenaAllocated<Transform> {
   // Direct child by name, or a path of names separated by '/'.
   Transform* find(std::string_view path) const;
 
-  // Moves on with every change of this transform's world values (its own pose, an
-  // ancestor's, a new parent): values read while it reads r are the values of revision r.
-  // It moves once for the changes made before the world values are next computed.
-  std::uint32_t poseRevision() const { return store_->revision(index_); }
-
   // The store holding this transform's pose and its slot there (the slot changes when the
   // object moves to another scene's hierarchy).
   TransformStore& store() const { return *store_; }
   int storeSlot() const { return index_; }
-  // store().watch(storeSlot(), watcher, item), kept across moves between stores.
-  void watch(TransformWatcher* watcher, int item) const { store_->watch(index_, watcher, item); }
-  void unwatch(TransformWatcher* watcher, int item) const { store_->unwatch(index_, watcher, item); }
-  // Asks for this handle's memory ahead of a read (loops over thousands of transforms).
-  void prefetch() const { __builtin_prefetch(&store_); }
-
-  // Set whenever the pose changes; consumers clear it.
-  bool hasChanged = true;
 
  private:
   friend class GameObject;
@@ -137,13 +113,7 @@ class Transform : public Component, public ArenaAllocated<Transform> {
   // For a new object: its pose lives in the store of its scene (or of the asset space).
   explicit Transform(TransformStore& store);
   // This node's own pose changed: its world values and those of its subtree are stale.
-  void poseChanged() {
-    hasChanged = true;
-    store_->poseChanged(index_);
-    for (Transform* c : children_) c->markDirty();
-  }
-  // An ancestor changed.
-  void markDirty();
+  void poseChanged() { store_->poseChanged(index_); }
   // Links this transform as the last child of parent (nullptr: none), moving its subtree to
   // the parent's store when that is another; world values change.
   void linkUnder(Transform* parent);

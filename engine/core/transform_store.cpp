@@ -48,15 +48,19 @@ int TransformStore::allocate(Transform* owner) {
     slot = static_cast<int>(nodes_.size());
     nodes_.emplace_back();
     world_.emplace_back();
+    localMatrix_.emplace_back();
+    owners_.push_back(nullptr);
+    if (changes_.size() < nodes_.size()) changes_.resize(changes_.size() + 8, 0);
   } else {
     slot = free_.back();
     free_.pop_back();
-    const std::uint8_t listed = nodes_[static_cast<std::size_t>(slot)].flags & kListed;
-    nodes_[static_cast<std::size_t>(slot)] = Node{};
-    nodes_[static_cast<std::size_t>(slot)].flags |= listed;
+    const std::uint8_t listed = node(slot).flags & kListed;
+    node(slot) = Node{};
+    node(slot).flags |= listed;
   }
-  Node& n = nodes_[static_cast<std::size_t>(slot)];
-  n.owner = owner;
+  Node& n = node(slot);
+  owners_[static_cast<std::size_t>(slot)] = owner;
+  changes_[static_cast<std::size_t>(slot)] = kAllChannels;
   if (!(n.flags & kListed)) {
     n.flags |= kListed;
     listed_.push_back(slot);
@@ -66,97 +70,100 @@ int TransformStore::allocate(Transform* owner) {
 }
 
 void TransformStore::release(int slot) {
-  Node& n = nodes_[static_cast<std::size_t>(slot)];
-  for (int w = n.firstWatch; w >= 0; w = watches_[static_cast<std::size_t>(w)].next) freeWatches_.push_back(w);
-  n.firstWatch = -1;
-  n.owner = nullptr;
-  n.parent = -1;
+  unlink(slot);
+  // Children still here become roots (a subtree is released from the top down).
+  for (int c = node(slot).firstChild; c >= 0;) {
+    Node& child = node(c);
+    const int next = child.nextSibling;
+    child.parent = child.nextSibling = child.previousSibling = -1;
+    c = next;
+  }
+  Node& n = node(slot);
+  n.firstChild = -1;
   n.flags = static_cast<std::uint8_t>((n.flags & kListed) | kFree);
+  owners_[static_cast<std::size_t>(slot)] = nullptr;
+  changes_[static_cast<std::size_t>(slot)] = kAllChannels;  // consumers still holding it look again
   free_.push_back(slot);
   if (--live_ == 0 && orphaned_) delete this;
 }
 
-void TransformStore::tellWatchers(const Node& n) {
-  for (int w = n.firstWatch; w >= 0;) {
-    const Watch& entry = watches_[static_cast<std::size_t>(w)];
-    entry.watcher->notify(entry.item);
-    w = entry.next;
-  }
+void TransformStore::unlink(int slot) {
+  Node& n = node(slot);
+  if (n.parent < 0) return;
+  if (n.previousSibling >= 0)
+    node(n.previousSibling).nextSibling = n.nextSibling;
+  else
+    node(n.parent).firstChild = n.nextSibling;
+  if (n.nextSibling >= 0) node(n.nextSibling).previousSibling = n.previousSibling;
+  n.parent = n.nextSibling = n.previousSibling = -1;
 }
 
-void TransformStore::becameStale(int slot, Node& n) {
-  n.flags |= kDirty;
-  ++n.revision;
-  tellWatchers(n);
-  if (n.flags & kListed) return;
-  n.flags |= kListed;
-  listed_.push_back(slot);
+void TransformStore::setParent(int slot, int parent) {
+  if (node(slot).parent == parent) return;
+  unlink(slot);
+  if (parent < 0) return;
+  Node& n = node(slot);
+  Node& p = node(parent);
+  n.parent = parent;
+  n.nextSibling = p.firstChild;
+  if (p.firstChild >= 0) node(p.firstChild).previousSibling = slot;
+  p.firstChild = slot;
+}
+
+void TransformStore::becameStale(int slot) {
+  Node& n = node(slot);
+  n.flags |= kDirty | kRotationStale;
+  if (!(n.flags & kListed)) {
+    n.flags |= kListed;
+    listed_.push_back(slot);
+  }
+  for (int c = n.firstChild; c >= 0; c = node(c).nextSibling) {
+    if (node(c).flags & kDirty) continue;  // its subtree is dirty too
+    changes_[static_cast<std::size_t>(c)] = kAllChannels;
+    becameStale(c);
+  }
 }
 
 void TransformStore::resolve(int slot) {
-  Node& n = nodes_[static_cast<std::size_t>(slot)];
+  Node& n = node(slot);
+  Affine& local = localMatrix_[static_cast<std::size_t>(slot)];
+  if (n.flags & kLocalStale) {
+    local = localMatrix(n.local);
+    n.flags &= static_cast<std::uint8_t>(~kLocalStale);
+  }
   World& w = world_[static_cast<std::size_t>(slot)];
-  const Affine local = localMatrix(n.local);
   if (n.parent >= 0) {
     if (dirty(n.parent)) resolve(n.parent);
-    const World& p = world_[static_cast<std::size_t>(n.parent)];
-    w.matrix = product(p.matrix, local);
-    w.rotation = p.rotation * n.local.rotation;
+    w.matrix = product(world_[static_cast<std::size_t>(n.parent)].matrix, local);
   } else {
     w.matrix = local;
-    w.rotation = n.local.rotation;
   }
   n.flags &= static_cast<std::uint8_t>(~kDirty);
+}
+
+void TransformStore::resolveRotation(int slot) {
+  // Only a clean slot keeps its rotation, so that a change marks it stale with the matrix.
+  if (dirty(slot)) resolve(slot);
+  Node& n = node(slot);
+  glm::quat& rotation = world_[static_cast<std::size_t>(slot)].rotation;
+  rotation = n.parent >= 0 ? worldRotation(n.parent) * n.local.rotation : n.local.rotation;
+  n.flags &= static_cast<std::uint8_t>(~kRotationStale);
 }
 
 void TransformStore::flush() {
   // Resolving a slot resolves its dirty ancestors first, so parents go before children
   // whatever order the slots were listed in.
   for (const int slot : listed_) {
-    Node& n = nodes_[static_cast<std::size_t>(slot)];
+    Node& n = node(slot);
     n.flags &= static_cast<std::uint8_t>(~kListed);
     if ((n.flags & (kDirty | kFree)) == kDirty) resolve(slot);
   }
   listed_.clear();
 }
 
-void TransformStore::watch(int slot, TransformWatcher* watcher, int item) {
-  int w;
-  if (freeWatches_.empty()) {
-    w = static_cast<int>(watches_.size());
-    watches_.emplace_back();
-  } else {
-    w = freeWatches_.back();
-    freeWatches_.pop_back();
-  }
-  Node& n = nodes_[static_cast<std::size_t>(slot)];
-  watches_[static_cast<std::size_t>(w)] = {watcher, item, n.firstWatch};
-  n.firstWatch = w;
-}
-
-void TransformStore::unwatch(int slot, TransformWatcher* watcher, int item) {
-  int* link = &nodes_[static_cast<std::size_t>(slot)].firstWatch;
-  while (*link >= 0) {
-    Watch& entry = watches_[static_cast<std::size_t>(*link)];
-    if (entry.watcher == watcher && entry.item == item) {
-      freeWatches_.push_back(*link);
-      *link = entry.next;
-      return;
-    }
-    link = &entry.next;
-  }
-}
-
 int TransformStore::moveSlotTo(int slot, TransformStore& to) {
-  const Node& from = nodes_[static_cast<std::size_t>(slot)];
-  const int moved = to.allocate(from.owner);
-  to.localForWrite(moved) = from.local;
-  to.nodes_[static_cast<std::size_t>(moved)].revision = from.revision;
-  for (int w = from.firstWatch; w >= 0; w = watches_[static_cast<std::size_t>(w)].next)
-    to.watch(moved, watches_[static_cast<std::size_t>(w)].watcher, watches_[static_cast<std::size_t>(w)].item);
-  // A new slot starts dirty: its watchers hear of the move as of a change.
-  to.nodes_[static_cast<std::size_t>(moved)].flags &= static_cast<std::uint8_t>(~kDirty);
-  to.becameStale(moved, to.nodes_[static_cast<std::size_t>(moved)]);
+  const int moved = to.allocate(ownerOf(slot));
+  to.localForWrite(moved) = local(slot);
   release(slot);
   return moved;
 }

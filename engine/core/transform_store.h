@@ -1,26 +1,34 @@
 #pragma once
 // The transform store: the poses of a scene's transforms side by side, one slot each.
 //
-// A slot holds the local position, rotation and scale, the parent's slot, the cached world
-// values (an affine 3x4 matrix and the world rotation) and the dirty bits. Transform is the
-// handle the rest of the code uses: its pose lives here, at its index.
+// A slot holds the local position, rotation and scale, the links to its parent, first child
+// and siblings, the cached local and world matrices and the world rotation. Transform is
+// the handle the rest of the code uses: its pose lives here, at its index.
 //
-// A pose write marks the slot dirty (and, for a node with children, its subtree, stopping at
-// nodes already dirty: their subtrees are dirty too), lists it once, bumps its revision and
-// tells its watchers. World values are brought up to date top-down over the listed slots at
-// the frame's fixed points (flush(): before each physics sync and before drawing); a read
-// of a dirty slot between those points resolves it and its dirty ancestors on demand, so
-// reads are always exact. A clean slot never has a dirty ancestor, so its reads cost nothing.
+// A pose write marks the slot dirty (and its subtree, walked through the store's child
+// links, stopping at slots already dirty: their subtrees are dirty too) and lists it once.
+// World matrices are brought up to date top-down over the listed slots at the frame's
+// fixed points (flush(): before each physics sync and before drawing); a read of a dirty
+// slot between those points resolves it and its dirty ancestors on demand, so reads are
+// always exact. A clean slot never has a dirty ancestor, so its reads cost nothing. The
+// local matrix is cached until the local pose changes, and the world rotation is built
+// only when it is asked for.
 //
-// Consumers (the physics and render worlds) watch the slots of their items and learn which
-// items changed since they last looked from a TransformWatcher, so they never scan
-// transforms that stood still.
+// The one record of what changed: a byte per slot, one bit per consumer channel (the
+// physics world, the render world, a game-side table of local poses). Every change of a
+// slot's world values sets all its bits: a write of its own pose, of an ancestor's (when it
+// goes from clean to dirty), a new parent, a new or released slot. Each consumer scans the
+// bytes of its channel in bulk (takeChanges), clears its bit and reads the world values of
+// what it found, which resolves them; so while a consumer's bit is clear, nothing it read
+// has changed. A consumer that writes poses itself (the swarm) writes with its own bit left
+// as it was, so it never reads its own writes back, and sees every write of other code.
 //
 // Each scene owns a store; objects outside any scene (templates of the content library)
 // live in the asset store of the thread that made them. A store is freed once its owner is
 // gone and its last slot released, so a handle never outlives its slot's store.
 
 #include <cstdint>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -31,47 +39,6 @@
 namespace engine {
 
 class Transform;
-
-// The items of one consumer whose transforms changed since it last drained them. A slot
-// tells its watchers of every write of its own pose, and of a change through an ancestor
-// when it goes from clean to dirty (a dirty slot's later ancestor changes are not told
-// again): so a consumer reads the world values of the items it drains, which resolves them
-// (a root's local values are its world values and need no resolving).
-class TransformWatcher {
- public:
-  // Puts an item on the list once (also for changes of the consumer's own, like a new item).
-  void notify(int item) {
-    if (queued_[static_cast<std::size_t>(item)]) return;
-    queued_[static_cast<std::size_t>(item)] = 1;
-    changed_.push_back(item);
-  }
-  // Makes room for items 0..count-1.
-  void reserveItems(int count) {
-    if (static_cast<std::size_t>(count) > queued_.size()) queued_.resize(static_cast<std::size_t>(count), 0);
-  }
-  // fn(item, list, i) for every listed item (list[i] == item, so fn can look ahead), then
-  // the list is empty. Items listed by fn join in.
-  template <typename Fn>
-  void drain(Fn&& fn) {
-    for (std::size_t i = 0; i < changed_.size(); ++i) {
-      const int item = changed_[i];
-      queued_[static_cast<std::size_t>(item)] = 0;
-      fn(item, changed_, i);
-    }
-    changed_.clear();
-  }
-  bool listed(int item) const { return queued_[static_cast<std::size_t>(item)]; }
-  // Empties the list (for a consumer that walks its items in its own order).
-  void clear() {
-    for (const int item : changed_) queued_[static_cast<std::size_t>(item)] = 0;
-    changed_.clear();
-  }
-  int pending() const { return static_cast<int>(changed_.size()); }
-
- private:
-  std::vector<int> changed_;
-  std::vector<std::uint8_t> queued_;  // by item
-};
 
 // An affine 3x4 matrix, by rows: columns 0..2 are the local axes (scaled) in world space,
 // column 3 the position. Rows of four floats keep products in whole vector operations.
@@ -98,6 +65,13 @@ class TransformStore {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
   };
+  // The consumers of the change record, one bit each.
+  enum Channel : std::uint8_t {
+    kPhysicsChannel = 1,
+    kRenderChannel = 2,
+    kMotionChannel = 4,  // a game-side table keeping copies of local poses
+  };
+  static constexpr std::uint8_t kAllChannels = 0xff;
 
   // This thread's store for objects outside any scene.
   static TransformStore& assetSpace();
@@ -109,11 +83,14 @@ class TransformStore {
   int allocate(Transform* owner);
   void release(int slot);
   int size() const { return live_; }
+  // Slots in use or free: every slot index is below it.
+  int slotCount() const { return static_cast<int>(nodes_.size()); }
 
-  const Local& local(int slot) const { return nodes_[static_cast<std::size_t>(slot)].local; }
-  int parentOf(int slot) const { return nodes_[static_cast<std::size_t>(slot)].parent; }
-  std::uint32_t revision(int slot) const { return nodes_[static_cast<std::size_t>(slot)].revision; }
-  bool dirty(int slot) const { return nodes_[static_cast<std::size_t>(slot)].flags & kDirty; }
+  const Local& local(int slot) const { return node(slot).local; }
+  int parentOf(int slot) const { return node(slot).parent; }
+  // The transform at the slot (nullptr for a free slot).
+  Transform* ownerOf(int slot) const { return owners_[static_cast<std::size_t>(slot)]; }
+  bool dirty(int slot) const { return node(slot).flags & kDirty; }
 
   // Exact world values (resolved on demand).
   const Affine& worldMatrix(int slot) {
@@ -121,7 +98,7 @@ class TransformStore {
     return world_[static_cast<std::size_t>(slot)].matrix;
   }
   const glm::quat& worldRotation(int slot) {
-    if (dirty(slot)) resolve(slot);
+    if (node(slot).flags & kRotationStale) resolveRotation(slot);
     return world_[static_cast<std::size_t>(slot)].rotation;
   }
 
@@ -130,62 +107,91 @@ class TransformStore {
   // Slots waiting for flush().
   int pendingCount() const { return static_cast<int>(listed_.size()); }
 
-  // watcher->notify(item) whenever the slot's world values become stale.
-  void watch(int slot, TransformWatcher* watcher, int item);
-  void unwatch(int slot, TransformWatcher* watcher, int item);
+  // Writes of a local pose with the same effect as Transform's, except that the channels
+  // in `quiet` keep their bit as it was (a consumer writing without telling itself).
+  void writeLocalPosition(int slot, const glm::vec3& position, std::uint8_t quiet) {
+    localForWrite(slot).position = position;
+    poseChanged(slot, quiet);
+  }
+  void writeLocalPose(int slot, const glm::vec3& position, const glm::quat& rotation, std::uint8_t quiet) {
+    Local& l = localForWrite(slot);
+    l.position = position;
+    l.rotation = rotation;
+    poseChanged(slot, quiet);
+  }
+
+  // Whether the slot's world values changed since the channel's bit was last cleared.
+  bool changed(int slot, Channel channel) const { return changes_[static_cast<std::size_t>(slot)] & channel; }
+  void clearChange(int slot, Channel channel) {
+    changes_[static_cast<std::size_t>(slot)] &= static_cast<std::uint8_t>(~channel);
+  }
+  // fn(slot) for every slot changed for the channel, in slot order, its bit cleared first.
+  template <typename Fn>
+  void takeChanges(Channel channel, Fn&& fn) {
+    const std::uint64_t bits = 0x0101010101010101ull * channel;
+    const std::size_t words = changes_.size() / 8;
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t word;
+      std::memcpy(&word, changes_.data() + 8 * w, 8);
+      std::uint64_t hits = word & bits;
+      if (hits == 0) continue;
+      word &= ~bits;
+      std::memcpy(changes_.data() + 8 * w, &word, 8);
+      for (; hits != 0; hits &= hits - 1) fn(static_cast<int>(8 * w) + __builtin_ctzll(hits) / 8);
+    }
+  }
 
  private:
   friend class Transform;
-  static constexpr std::uint8_t kDirty = 1;   // world values stale
+  static constexpr std::uint8_t kDirty = 1;   // world matrix stale
   static constexpr std::uint8_t kListed = 2;  // on listed_ until the next flush
   static constexpr std::uint8_t kFree = 4;
+  static constexpr std::uint8_t kLocalStale = 8;  // local matrix stale
+  static constexpr std::uint8_t kRotationStale = 16;
 
   // The write side of a slot, one cache line.
   struct alignas(64) Node {
     Local local;
     int parent = -1;
-    std::uint32_t revision = 0;
-    int firstWatch = -1;
-    std::uint8_t flags = kDirty;
-    Transform* owner = nullptr;
+    int firstChild = -1;
+    int nextSibling = -1;
+    int previousSibling = -1;
+    std::uint8_t flags = kDirty | kLocalStale | kRotationStale;
   };
   // The read side, one cache line.
   struct alignas(64) World {
     Affine matrix;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
-  struct Watch {
-    TransformWatcher* watcher;
-    int item;
-    int next;
-  };
 
   TransformStore() = default;
   ~TransformStore() = default;
 
-  Local& localForWrite(int slot) { return nodes_[static_cast<std::size_t>(slot)].local; }
-  // The slot's own pose changed (its subtree is marked through the owners).
-  void poseChanged(int slot) {
-    Node& n = nodes_[static_cast<std::size_t>(slot)];
-    if (!(n.flags & kDirty)) return becameStale(slot, n);
-    if (n.firstWatch >= 0) tellWatchers(n);
+  Node& node(int slot) { return nodes_[static_cast<std::size_t>(slot)]; }
+  const Node& node(int slot) const { return nodes_[static_cast<std::size_t>(slot)]; }
+  Local& localForWrite(int slot) { return node(slot).local; }
+  // The slot's own pose changed: its world values and those of its subtree are stale.
+  void poseChanged(int slot, std::uint8_t quiet = 0) {
+    changes_[static_cast<std::size_t>(slot)] |= static_cast<std::uint8_t>(~quiet);
+    Node& n = node(slot);
+    n.flags |= kLocalStale;
+    if (!(n.flags & kDirty)) becameStale(slot);
   }
-  // An ancestor's pose changed.
-  void ancestorChanged(int slot) {
-    Node& n = nodes_[static_cast<std::size_t>(slot)];
-    if (!(n.flags & kDirty)) becameStale(slot, n);
-  }
-  void becameStale(int slot, Node& n);
-  void tellWatchers(const Node& n);
-  void setParent(int slot, int parent) { nodes_[static_cast<std::size_t>(slot)].parent = parent; }
+  // Marks a clean slot and its clean descendants dirty.
+  void becameStale(int slot);
+  // Links the slot as a child of parent (-1: none).
+  void setParent(int slot, int parent);
+  void unlink(int slot);
   void resolve(int slot);
-  // Copies a slot's pose, watches and dirty state into another store; returns the new slot.
+  void resolveRotation(int slot);
+  // Copies a slot's pose into another store and releases it here; returns the new slot.
   int moveSlotTo(int slot, TransformStore& to);
 
   std::vector<Node> nodes_;
   std::vector<World> world_;
-  std::vector<Watch> watches_;
-  std::vector<int> freeWatches_;
+  std::vector<Affine> localMatrix_;
+  std::vector<Transform*> owners_;
+  std::vector<std::uint8_t> changes_;  // by slot, padded to whole words
   std::vector<int> free_;
   std::vector<int> listed_;
   int live_ = 0;

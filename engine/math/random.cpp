@@ -10,16 +10,16 @@
 namespace engine {
 namespace {
 
+thread_local RandomGenerator* bound = nullptr;
+
+}  // namespace
+
 std::uint64_t splitMix64(std::uint64_t& state) {
   std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-
-thread_local RandomGenerator* bound = nullptr;
-
-}  // namespace
 
 std::uint64_t clockSeed() {
   // Two seeds asked for in the same clock tick still differ.

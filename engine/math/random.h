@@ -77,6 +77,10 @@ inline glm::vec3 RandomGenerator::insideUnitSphere() {
 // A seed from the clock: differs from run to run and between two calls.
 std::uint64_t clockSeed();
 
+// The next value of a splitmix64 sequence (state moves on): spreads a seed over the state
+// words of a generator.
+std::uint64_t splitMix64(std::uint64_t& state);
+
 // Draws from this thread's generator.
 class Random {
  public:

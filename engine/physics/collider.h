@@ -48,10 +48,14 @@ class Collider : public Component {
     glm::vec3 scale;
   };
   static Placement placementOf(const Transform& t, const glm::vec3& local) {
-    if (t.parent()) return placementFromMatrix(t.worldMatrix(), local);
-    const glm::vec3 s = t.localScale();
-    const glm::vec3 offset = local == glm::vec3(0.0f) ? local : t.localRotation() * (s * local);
-    return {t.localPosition() + offset, glm::abs(s)};
+    return placementAt(t.store(), t.storeSlot(), local);
+  }
+  // The same from the transform's slot in its store.
+  static Placement placementAt(TransformStore& store, int slot, const glm::vec3& local) {
+    if (store.parentOf(slot) >= 0) return placementFromMatrix(store.worldMatrix(slot), local);
+    const TransformStore::Local& l = store.local(slot);
+    const glm::vec3 offset = local == glm::vec3(0.0f) ? local : l.rotation * (l.scale * local);
+    return {l.position + offset, glm::abs(l.scale)};
   }
   static Placement placementFromMatrix(const Affine& m, const glm::vec3& local) {
     const glm::vec3 x = m.axis(0), y = m.axis(1), z = m.axis(2);
@@ -80,8 +84,10 @@ class SphereCollider final : public Collider, public ArenaAllocated<SphereCollid
   // The radius scales with the largest axis scale of the transform. Written into the
   // caller's storage: the sync computes thousands of these, and a returned value would
   // make each caller wait for it to be reassembled in memory.
-  void worldSphere(SphereShape& out) const {
-    const Placement p = placementOf(pose(), center);
+  void worldSphere(SphereShape& out) const { worldSphereAt(pose().store(), pose().storeSlot(), out); }
+  // The same from the transform's slot in its store (the sync knows it).
+  void worldSphereAt(TransformStore& store, int slot, SphereShape& out) const {
+    const Placement p = placementAt(store, slot, center);
     out.center = p.center;
     out.radius = std::abs(radius) * std::max(std::max(p.scale.x, p.scale.y), p.scale.z);
   }

@@ -25,13 +25,14 @@ PhysicsWorld* PhysicsWorld::of(const Scene* scene) { return scene ? scene->findS
 PhysicsWorld& PhysicsWorld::obtain(Scene& scene) { return scene.subsystem<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), stepped_(scene.physicsStepped.subscribe([this] { syncTransforms(); })) {}
+    : store_(scene.transforms()),
+      scene_(scene),
+      stepped_(scene.physicsStepped.subscribe([this] { syncTransforms(); })) {}
 
 PhysicsWorld::~PhysicsWorld() {
   scene_.physicsStepped.unsubscribe(stepped_);
   for (Proxy& p : proxies_)
     if (p.collider) {
-      p.collider->pose().unwatch(&changed_, p.collider->slot_);
       p.collider->world_ = nullptr;
       p.collider->slot_ = -1;
     }
@@ -44,8 +45,8 @@ void PhysicsWorld::add(Collider* collider) {
     proxies_.emplace_back();
     shapes_.emplace_back();
     keys_.emplace_back();
+    storeSlots_.push_back(-1);
     grid_.reserve(slot + 1);
-    changed_.reserveItems(slot + 1);
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
@@ -53,7 +54,7 @@ void PhysicsWorld::add(Collider* collider) {
   proxies_[slot].collider = collider;
   collider->world_ = this;
   collider->slot_ = slot;
-  collider->pose().watch(&changed_, slot);
+  link(slot);
   joined_.push_back(slot);
   syncSlot(slot);
   ++count_;
@@ -61,13 +62,17 @@ void PhysicsWorld::add(Collider* collider) {
 
 void PhysicsWorld::remove(Collider* collider) {
   const int slot = collider->slot_;
-  collider->pose().unwatch(&changed_, slot);
   grid_.erase(slot);
   proxies_[slot].collider = nullptr;
   freeSlots_.push_back(slot);
   collider->world_ = nullptr;
   collider->slot_ = -1;
   --count_;
+}
+
+void PhysicsWorld::link(int slot) {
+  const Transform& pose = proxies_[static_cast<std::size_t>(slot)].collider->pose();
+  storeSlots_[static_cast<std::size_t>(slot)] = &pose.store() == &store_ ? pose.storeSlot() : -1;
 }
 
 void PhysicsWorld::syncSlot(int slot) {
@@ -107,7 +112,11 @@ void PhysicsWorld::refresh(int slot) {
   if (c->kind_ == ShapeKind::Sphere) {
     const auto* sphere = static_cast<const SphereCollider*>(c);
     SphereShape shape;
-    sphere->worldSphere(shape);
+    const int at = storeSlots_[static_cast<std::size_t>(slot)];
+    if (at >= 0)
+      sphere->worldSphereAt(store_, at, shape);
+    else
+      sphere->worldSphere(shape);
     p.sphere = shape;
     SphereKey& key = keys_[static_cast<std::size_t>(slot)];
     key.center = c->center;
@@ -121,21 +130,33 @@ void PhysicsWorld::refresh(int slot) {
   grid_.place(slot, engine::boundsOf(shapes_[slot]));
 }
 
+bool PhysicsWorld::moved(int slot) {
+  const int at = storeSlots_[static_cast<std::size_t>(slot)];
+  if (at < 0) return true;  // foreign: refreshed at every sync
+  if (!store_.changed(at, TransformStore::kPhysicsChannel)) return false;
+  if (proxies_[static_cast<std::size_t>(slot)].collider->pose_ != store_.ownerOf(at)) {
+    // The transform moved to another slot or store: find it again.
+    link(slot);
+  }
+  return true;
+}
+
 void PhysicsWorld::syncTransforms() {
   // One pass in slot order: colliders sit almost in sequence in memory (SphereCollider's
-  // arena), so reading each one's fields costs little; only the changed ones go further.
+  // arena), and so do their transforms' slots, so reading each one's fields and change
+  // bit costs little; only the changed ones go further. The store's bits are cleared
+  // after, since colliders may share a slot.
   const int n = static_cast<int>(proxies_.size());
   for (int slot = 0; slot < n; ++slot) {
-    if (slot + 2 * kPrefetchAhead < n)
-      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + 2 * kPrefetchAhead)].collider)
+    if (slot + kPrefetchAhead < n)
+      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + kPrefetchAhead)].collider) {
         __builtin_prefetch(&ahead->center);
-    if (slot + kPrefetchAhead < n && changed_.listed(slot + kPrefetchAhead))
-      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + kPrefetchAhead)].collider)
-        ahead->pose_->prefetch();
-    if (proxies_[static_cast<std::size_t>(slot)].collider && (changed_.listed(slot) || fieldsChanged(slot)))
-      refresh(slot);
+        const int at = storeSlots_[static_cast<std::size_t>(slot + kPrefetchAhead)];
+        if (at >= 0) __builtin_prefetch(&store_.local(at));
+      }
+    if (proxies_[static_cast<std::size_t>(slot)].collider && (moved(slot) || fieldsChanged(slot))) refresh(slot);
   }
-  changed_.clear();
+  store_.takeChanges(TransformStore::kPhysicsChannel, [](int) {});
   grid_.endSync();
   joined_.clear();
 }

@@ -5,11 +5,14 @@
 // A collider is in the world while it is enabled on an active object; from the moment it
 // is disabled, deactivated or destroyed it is never found. At each sync the world copies
 // every changed collider's world shape and layer: after each physics step's fixedUpdates
-// (through the scene's physicsStepped hook) and on syncTransforms(). The world watches its
-// colliders' transforms in the transform store, so a sync recomputes only the colliders
-// whose transform moved, plus those whose fields (centre, size, layer) changed, found by
-// comparing each sphere's fields with those its shape was computed from (other shapes are
-// rebuilt at every sync). Queries see the shapes as of the last sync; a collider that
+// (through the scene's physicsStepped hook) and on syncTransforms(). One pass in slot order
+// reads each collider's bit in the scene store's change record (the physics channel, by
+// its transform's store slot; see transform_store.h) and compares each sphere's fields
+// (centre, radius, layer) with those its shape was computed from; only colliders whose
+// transform or fields changed are recomputed (other shapes are rebuilt at every sync). A
+// collider whose transform is in another store (its object moved under another scene's)
+// is refreshed at every sync.
+// Queries see the shapes as of the last sync; a collider that
 // joined since is seen as it is at the query. The static facade (physics.h) adds automatic
 // synchronisation on top.
 //
@@ -79,6 +82,11 @@ class PhysicsWorld {
 
   void add(Collider* collider);
   void remove(Collider* collider);
+  // Takes the slot's transform's store slot again (-1 for another store).
+  void link(int slot);
+  // Whether the slot's transform changed (foreign ones always count as changed); finds the
+  // transform's store slot again when it moved.
+  bool moved(int slot);
   // Reads the colliders that joined since the last sync as they are now.
   void refreshJoined();
   void syncSlot(int slot);
@@ -112,8 +120,9 @@ class PhysicsWorld {
   std::vector<SphereKey> keys_;  // by slot
   std::vector<Shape> shapes_;    // by slot, for colliders other than spheres
   std::vector<int> freeSlots_;
-  std::vector<int> joined_;   // slots that joined since the last sync
-  TransformWatcher changed_;  // slots to refresh at the next sync
+  std::vector<int> joined_;      // slots that joined since the last sync
+  std::vector<int> storeSlots_;  // by slot: its transform's slot in store_, or -1
+  TransformStore& store_;
   int count_ = 0;
   UniformGrid grid_;
   Scene& scene_;

@@ -43,10 +43,9 @@ void RenderWorld::removeLighting(SceneLighting* lighting) { removeKeepingOrder(l
 void RenderWorld::addParticleSystem(ParticleSystem* system) { addOnce(particleSystems_, system); }
 void RenderWorld::removeParticleSystem(ParticleSystem* system) { removeKeepingOrder(particleSystems_, system); }
 
-RenderWorld::~RenderWorld() {
-  for (MeshRenderer* r : byId_)
-    if (r) r->transform().unwatch(&moved_, r->worldId_);
-}
+RenderWorld::RenderWorld(Scene& scene) : store_(scene.transforms()) {}
+
+RenderWorld::~RenderWorld() = default;
 
 void RenderWorld::addRenderer(MeshRenderer* renderer) {
   if (renderer->batch_) return;
@@ -54,21 +53,21 @@ void RenderWorld::addRenderer(MeshRenderer* renderer) {
   if (freeIds_.empty()) {
     id = static_cast<int>(byId_.size());
     byId_.push_back(nullptr);
-    moved_.reserveItems(id + 1);
+    links_.emplace_back();
   } else {
     id = freeIds_.back();
     freeIds_.pop_back();
   }
   byId_[static_cast<std::size_t>(id)] = renderer;
   renderer->worldId_ = id;
-  renderer->transform().watch(&moved_, id);
+  link(id);
   attach(renderer, batchFor(*renderer));
   ++rendererCount_;
 }
 
 void RenderWorld::removeRenderer(MeshRenderer* renderer) {
   if (!renderer->batch_) return;
-  renderer->transform().unwatch(&moved_, renderer->worldId_);
+  unlink(renderer->worldId_);
   byId_[static_cast<std::size_t>(renderer->worldId_)] = nullptr;
   freeIds_.push_back(renderer->worldId_);
   renderer->worldId_ = -1;
@@ -131,10 +130,58 @@ const std::vector<RenderBatch*>& RenderWorld::batches() {
 }
 
 void RenderWorld::refreshMoved() {
-  moved_.drain([this](int id, const std::vector<int>&, std::size_t) {
-    const MeshRenderer* r = byId_[static_cast<std::size_t>(id)];
-    if (r && r->batch_) r->batch_->worlds[static_cast<std::size_t>(r->batchIndex_)] = r->transform().worldMatrix();
-  });
+  store_.takeChanges(TransformStore::kRenderChannel, [this](int storeSlot) { refreshAt(storeSlot); });
+  for (const int id : foreign_) refresh(id);
+}
+
+void RenderWorld::refresh(int id) {
+  const MeshRenderer* r = byId_[static_cast<std::size_t>(id)];
+  r->batch_->worlds[static_cast<std::size_t>(r->batchIndex_)] = r->transform().worldMatrix();
+}
+
+void RenderWorld::refreshAt(int storeSlot) {
+  if (static_cast<std::size_t>(storeSlot) >= firstAt_.size()) return;
+  const Transform* owner = store_.ownerOf(storeSlot);
+  for (int id = firstAt_[static_cast<std::size_t>(storeSlot)]; id >= 0;) {
+    const Link& l = links_[static_cast<std::size_t>(id)];
+    const int next = l.next;
+    if (l.transform == owner) {
+      const MeshRenderer* r = byId_[static_cast<std::size_t>(id)];
+      r->batch_->worlds[static_cast<std::size_t>(r->batchIndex_)] = store_.worldMatrix(storeSlot);
+    } else {
+      // The transform moved to another slot or store: file the renderer again.
+      unlink(id);
+      link(id);
+      refresh(id);
+    }
+    id = next;
+  }
+}
+
+void RenderWorld::link(int id) {
+  const Transform& transform = byId_[static_cast<std::size_t>(id)]->transform();
+  Link& l = links_[static_cast<std::size_t>(id)];
+  if (&transform.store() != &store_) {
+    l = {};
+    foreign_.push_back(id);
+    return;
+  }
+  const int at = transform.storeSlot();
+  if (firstAt_.size() <= static_cast<std::size_t>(at))
+    firstAt_.resize(static_cast<std::size_t>(store_.slotCount()), -1);
+  l = {at, firstAt_[static_cast<std::size_t>(at)], &transform};
+  firstAt_[static_cast<std::size_t>(at)] = id;
+}
+
+void RenderWorld::unlink(int id) {
+  const Link l = links_[static_cast<std::size_t>(id)];
+  if (l.storeSlot < 0) {
+    std::erase(foreign_, id);
+    return;
+  }
+  int* at = &firstAt_[static_cast<std::size_t>(l.storeSlot)];
+  while (*at != id) at = &links_[static_cast<std::size_t>(*at)].next;
+  *at = l.next;
 }
 
 void RenderWorld::sortBatches() {

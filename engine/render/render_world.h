@@ -6,9 +6,11 @@
 // Mesh renderers are grouped into batches of equal mesh, material, sorting layer and
 // sorting order, so a back end draws each batch as one instanced call. A renderer moves
 // between batches when its mesh, material or sorting changes; nothing is rebuilt per frame.
-// Each batch keeps its renderers' world matrices side by side; the world watches the
-// renderers' transforms in the transform store and, when the batches are asked for,
-// copies in only the matrices of renderers whose transform changed since the last time.
+// Each batch keeps its renderers' world matrices side by side; when the batches are asked
+// for, the world copies in only the matrices of renderers whose transform changed since
+// the last time, found in the scene store's change record (its render bit, by store slot,
+// scanned in bulk; see transform_store.h). A renderer whose transform is in another store
+// (its object moved under another scene's) is copied every time.
 // The world is a subsystem of its scene and lives exactly as long as the scene (a scene's
 // components leave it as the scene is destroyed, before the world goes).
 
@@ -47,7 +49,7 @@ class RenderWorld {
  public:
   // The scene's world, made on first use.
   static RenderWorld& of(const Scene& scene);
-  RenderWorld() = default;
+  explicit RenderWorld(Scene& scene);
   ~RenderWorld();
   RenderWorld(const RenderWorld&) = delete;
   RenderWorld& operator=(const RenderWorld&) = delete;
@@ -86,6 +88,18 @@ class RenderWorld {
   void sortBatches();
   // Copies the world matrices of the renderers whose transform changed into their batches.
   void refreshMoved();
+  void refresh(int id);
+  // Files the renderer under its transform's store slot, or as foreign.
+  void link(int id);
+  void unlink(int id);
+  void refreshAt(int storeSlot);
+
+  // Where a renderer is found from its transform's store slot.
+  struct Link {
+    int storeSlot = -1;                    // -1: the transform is in another store (on foreign_)
+    int next = -1;                         // the next id at the same store slot
+    const Transform* transform = nullptr;  // the renderer's, as it was filed
+  };
 
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
@@ -98,7 +112,10 @@ class RenderWorld {
   int rendererCount_ = 0;
   std::vector<MeshRenderer*> byId_;  // registered renderers by their id here
   std::vector<int> freeIds_;
-  TransformWatcher moved_;  // ids of renderers whose transform changed
+  std::vector<Link> links_;   // by id
+  std::vector<int> firstAt_;  // by store slot: the first id there, or -1
+  std::vector<int> foreign_;  // ids whose transform is in another store
+  TransformStore& store_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
@@ -145,7 +146,14 @@ void AdsStandInOverlay::mirrorBanner() {
   if (!ads.bannerVisible()) return;
   const glm::vec2 anchor = bannerAnchor(ads.bannerPosition());
   banner->anchorMin = banner->anchorMax = banner->pivot = anchor;
-  if (bannerLabel) bannerLabel->text = "Banner advert: " + ads.bannerPlacement();
+  if (!bannerLabel) return;
+  // Built only when the placement changes: the banner shows through whole play sessions.
+  constexpr std::string_view prefix = "Banner advert: ";
+  const std::string& placement = ads.bannerPlacement();
+  const std::string_view shown = bannerLabel->text;
+  if (shown.size() == prefix.size() + placement.size() && shown.starts_with(prefix) && shown.ends_with(placement))
+    return;
+  bannerLabel->text.assign(prefix).append(placement);
 }
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 // so it rises and falls across the view while the victory screen comes in.
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "game/ui/event_subscriptions.h"
 #include "toolkit/effects/fx.h"
 
 class CoreController;
@@ -24,5 +24,5 @@ class Confetti : public engine::Component {
   void onDestroy() override { subscriptions_.Clear(); }
 
  private:
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

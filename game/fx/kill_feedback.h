@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 
 class CoreController;
 class SwarmManager;
@@ -37,7 +37,7 @@ class KillFeedback : public engine::Component {
   engine::Routine HitStop();
   void EndHitStop();
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
   float lastShake_ = -1e9f;
   float lastVibration_ = -1e9f;
   bool hitStopping_ = false;

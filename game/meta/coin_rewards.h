@@ -5,8 +5,8 @@
 // transform marks that point.
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 
 class CoreController;
 class SwarmElem;
@@ -30,5 +30,5 @@ class CoinRewards : public engine::Component {
   void OnGameWon();
   void Win(int count);
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

@@ -10,8 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 
 class AppController;
 struct UpgradeDef;
@@ -39,5 +39,5 @@ class UpgradesController : public engine::Component {
   void onDestroy() override;
 
  private:
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

@@ -29,6 +29,7 @@ void SwarmElemTable::add(SwarmElem* elem, SwarmElemLink& link, engine::Transform
     ++registrations_[static_cast<std::size_t>(row)];
   } else {
     if (size_ == capacity_) grow();
+    if (size_ == 0) store_ = &transform.store();
     row = size_++;
     int slot;
     if (freeSlots_.empty()) {
@@ -43,6 +44,7 @@ void SwarmElemTable::add(SwarmElem* elem, SwarmElemLink& link, engine::Transform
     elems_[at] = elem;
     links_[at] = &link;
     transforms_[at] = &transform;
+    poseSlots_[at] = &transform.store() == store_ ? transform.storeSlot() : -1;
     groups_[at] = groupSlots_.acquire(group);
     registrations_[at] = 1;
     slotOfRow_[at] = slot;
@@ -136,12 +138,19 @@ int SwarmElemTable::rowOf(SwarmElemHandle handle) const {
 
 void SwarmElemTable::readPose(int row) {
   const auto at = static_cast<std::size_t>(row);
+  int& slot = poseSlots_[at];
+  if (slot < 0) return;
   const engine::Transform& transform = *transforms_[at];
-  const glm::vec3& position = transform.localPosition();
+  if (store_->ownerOf(slot) != &transform) {
+    slot = &transform.store() == store_ ? transform.storeSlot() : -1;
+    if (slot < 0) return;
+  }
+  store_->clearChange(slot, engine::TransformStore::kMotionChannel);
+  parentSlots_[at] = store_->parentOf(slot);
+  const glm::vec3& position = store_->local(slot).position;
   setValue(kPosX, row, position.x);
   setValue(kPosY, row, position.y);
   setValue(kPosZ, row, position.z);
-  revisions_[at] = transform.poseRevision();
 }
 
 SwarmElemState SwarmElemTable::rowState(int row) const {
@@ -176,7 +185,8 @@ void SwarmElemTable::moveRow(int from, int to) {
   elems_[t] = elems_[f];
   links_[t] = links_[f];
   transforms_[t] = transforms_[f];
-  revisions_[t] = revisions_[f];
+  poseSlots_[t] = poseSlots_[f];
+  parentSlots_[t] = parentSlots_[f];
   groups_[t] = groups_[f];
   registrations_[t] = registrations_[f];
   slotOfRow_[t] = slotOfRow_[f];
@@ -231,7 +241,8 @@ void SwarmElemTable::grow() {
   elems_.resize(stride);
   links_.resize(stride);
   transforms_.resize(stride);
-  revisions_.resize(stride);
+  poseSlots_.resize(stride, -1);
+  parentSlots_.resize(stride, -1);
   groups_.resize(stride, SwarmGroupSlots::kNone);
   registrations_.resize(stride);
   slotOfRow_.resize(stride);

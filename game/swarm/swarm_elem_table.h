@@ -7,9 +7,14 @@
 //
 // A row holds, in contiguous columns, the element's speed, offset, delay, death time and
 // destroy flag, and a copy of its transform's local position, for the physics step to run
-// over. The copy is checked against the transform's pose revision before each step (a new
-// parent moves the revision on too), so code that moves or reparents an element between
-// steps is seen.
+// over, with the transform's slot in the transform store. The copy is taken again whenever
+// the store's change record holds the slot's motion bit (any write of other code, a new
+// parent), and the step writes the poses back by slot leaving that bit as it was, so code
+// that moves or reparents an element at any time between two steps is seen.
+//
+// The rows' transforms live in one store, that of the first row. A row whose transform
+// moves to another store (its object moved to another scene's hierarchy) has no slot
+// (-1): the step leaves it where it is.
 //
 // Columns are padded past the capacity by a batch, so a step may read and write back (with
 // the old values) a batch that runs past the last row; column starts are staggered by a
@@ -31,7 +36,8 @@ class SwarmElemTable;
 class SwarmGroup;
 namespace engine {
 class Transform;
-}
+class TransformStore;
+}  // namespace engine
 
 struct SwarmElemHandle {
   int slot = -1;
@@ -92,11 +98,14 @@ class SwarmElemTable {
   float value(Column column, int row) const { return data_[offset(column) + static_cast<std::size_t>(row)]; }
   void setValue(Column column, int row, float value) { data_[offset(column) + static_cast<std::size_t>(row)] = value; }
 
-  engine::Transform* const* transforms() const { return transforms_.data(); }
-  // The pose revision of each row's transform when the row last read or wrote its pose:
-  // another revision means other code changed the transform since.
-  std::uint32_t* revisions() { return revisions_.data(); }
-  // Takes the transform's local position and revision again.
+  // The store of the rows' transforms (valid while a row has a slot), and each row's slot
+  // there, or -1.
+  engine::TransformStore& store() const { return *store_; }
+  const int* poseSlots() const { return poseSlots_.data(); }
+  // Each row's parent's slot there (-1 for none), as of the row's last readPose.
+  const int* parentSlots() const { return parentSlots_.data(); }
+  // Takes the transform's local position and parent again and clears the slot's motion bit
+  // (finding the slot again when the transform moved).
   void readPose(int row);
   const int* groups() const { return groups_.data(); }
   const SwarmGroupSlots& groupSlots() const { return groupSlots_; }
@@ -126,7 +135,9 @@ class SwarmElemTable {
   std::vector<SwarmElem*> elems_;
   std::vector<SwarmElemLink*> links_;
   std::vector<engine::Transform*> transforms_;
-  std::vector<std::uint32_t> revisions_;
+  std::vector<int> poseSlots_;
+  std::vector<int> parentSlots_;
+  engine::TransformStore* store_ = nullptr;
   std::vector<int> groups_;
   std::vector<int> registrations_;
   std::vector<int> slotOfRow_;

@@ -28,13 +28,6 @@ SwarmStepLanes::Affine AffineOf(const glm::mat4& m) {
   }
   return affine;
 }
-// Brings a transform's pose (the line of its position and rotation, and the one before it,
-// where its revision sits) towards the cache ahead of the sync and the write-back.
-void PrefetchPose(const engine::Transform* transform) {
-  const char* pose = reinterpret_cast<const char*>(&transform->hasChanged);
-  __builtin_prefetch(pose, 1);
-  __builtin_prefetch(pose - 1, 1);
-}
 }  // namespace
 
 SwarmManager::SwarmManager() = default;
@@ -119,6 +112,10 @@ void SwarmManager::fixedUpdate() {
   const int count = table_.size();
   for (int first = 0; first < count;) {
     const int passCount = SyncPass(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
+    if (passCount == 0) {  // the row's transform left the table's store: it stays where it is
+      ++first;
+      continue;
+    }
     lanes_.integrate(passCount, params, ColumnsAt(first));
     WriteBack(first, passCount);
     FinishPass(first, passCount);
@@ -133,20 +130,20 @@ void SwarmManager::lateUpdate() { nearPlayer_ = false; }
 void SwarmManager::onDestroy() { table_.clear(); }
 
 int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params) {
-  engine::Transform* const* transforms = table_.transforms();
-  const std::uint32_t* revisions = table_.revisions();
+  const engine::TransformStore& store = table_.store();
+  const int* poses = table_.poseSlots();
+  const int* parents = table_.parentSlots();
   const int* groups = table_.groups();
   const SwarmGroupSlots& slots = table_.groupSlots();
   const float *groupX = slots.x(), *groupY = slots.y(), *groupZ = slots.z(), *loose = slots.loose();
-  const int reach = table_.size() - kPrefetchAhead;
-  if (transforms[first]->poseRevision() != revisions[first]) table_.readPose(first);
-  const engine::Transform* parent = transforms[first]->parent();
+  if (poses[first] >= 0 && store.changed(poses[first], engine::TransformStore::kMotionChannel)) table_.readPose(first);
+  if (poses[first] < 0) return 0;
+  const int parent = parents[first];
   SetPassParent(parent, params);
   for (int i = 0; i < count; ++i) {
     const int row = first + i;
-    if (row < reach) PrefetchPose(transforms[row + kPrefetchAhead]);
-    if (transforms[row]->poseRevision() != revisions[row]) table_.readPose(row);
-    if (transforms[row]->parent() != parent) return i;
+    if (poses[row] >= 0 && store.changed(poses[row], engine::TransformStore::kMotionChannel)) table_.readPose(row);
+    if (poses[row] < 0 || parents[row] != parent) return i;
     SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
     const int j = SwarmStepLanes::slotOf(i);
     const int group = groups[row];
@@ -158,8 +155,8 @@ int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params)
   return count;
 }
 
-void SwarmManager::SetPassParent(const engine::Transform* parent, SwarmStepLanes::Params& params) {
-  if (!parent) {
+void SwarmManager::SetPassParent(int parent, SwarmStepLanes::Params& params) {
+  if (parent < 0) {
     params.toWorld = {};
     params.toLocal = {};
     params.inverseRotation[0] = 1;
@@ -185,8 +182,11 @@ SwarmStepLanes::Columns SwarmManager::ColumnsAt(int first) {
 }
 
 void SwarmManager::WriteBack(int first, int count) {
-  engine::Transform* const* transforms = table_.transforms() + first;
-  std::uint32_t* revisions = table_.revisions() + first;
+  // Straight into the store by slot, with the motion bit left as it was: a write of other
+  // code since the sync keeps its bit and is read at the next step.
+  constexpr std::uint8_t quiet = engine::TransformStore::kMotionChannel;
+  engine::TransformStore& store = table_.store();
+  const int* poses = table_.poseSlots() + first;
   const float* x = table_.column(SwarmElemTable::kPosX) + first;
   const float* y = table_.column(SwarmElemTable::kPosY) + first;
   const float* z = table_.column(SwarmElemTable::kPosZ) + first;
@@ -195,14 +195,12 @@ void SwarmManager::WriteBack(int first, int count) {
     const int j = SwarmStepLanes::slotOf(row);
     const std::int32_t flags = lanes.flags[j];
     if ((flags & SwarmStepLanes::kMoved) == 0) continue;
-    engine::Transform& transform = *transforms[row];
     const glm::vec3 local(x[row], y[row], z[row]);
     if ((flags & SwarmStepLanes::kTurned) == 0)
-      transform.setLocalPosition(local);
+      store.writeLocalPosition(poses[row], local, quiet);
     else
-      transform.setLocalPositionAndRotation(local,
-                                            glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]));
-    revisions[row] = transform.poseRevision();
+      store.writeLocalPose(poses[row], local, glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]),
+                           quiet);
   }
 }
 
@@ -233,13 +231,14 @@ void SwarmManager::DrawOffset(int row) {
   table_.setValue(SwarmElemTable::kDelay, row, random.range(0.0f, changeDeltaDelayMax_));
 }
 
-void SwarmManager::CacheParent(const engine::Transform* parent) {
+void SwarmManager::CacheParent(int parent) {
+  engine::TransformStore& store = table_.store();
   parentCache_.parent = parent;
   parentCache_.valid = true;
-  const glm::mat4& toWorld = parent->localToWorldMatrix();
+  const glm::mat4 toWorld = store.worldMatrix(parent).toMat4();
   parentCache_.toWorld = AffineOf(toWorld);
   parentCache_.toLocal = AffineOf(glm::inverse(toWorld));
-  parentCache_.inverseRotation = glm::inverse(parent->rotation());
+  parentCache_.inverseRotation = glm::inverse(store.worldRotation(parent));
 }
 
 void SwarmManager::Sweep() {

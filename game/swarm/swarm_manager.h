@@ -10,15 +10,15 @@
 // The manager's table (SwarmElemTable) is the registry: allElems, and one row of motion
 // state per registered element, which the element reads and writes there through its
 // handle. The step walks the rows a lane-full at a time (a run of rows under one parent),
-// in three passes: sync (rows whose transform other code moved since the last step take its
-// pose again; the group anchors go into the lanes), integrate (the arithmetic, in vector code, straight over the
-// table's columns, in and out of the parent's space) and write-back (the transforms, in WriteBack alone, so that it can
-// become one bulk write; then new offsets and the kill-radius flag, in list order). Transforms come from an arena, so
-// consecutive elements mostly sit side by side; they are also prefetched a few rows ahead.
+// in three passes: sync (rows whose slot carries the store's motion bit, set by any write
+// of other code since, take the pose again; the group anchors go into the lanes), integrate
+// (the arithmetic, in vector code, straight over the table's columns, in and out of the
+// parent's space) and write-back (the poses, straight into the store by slot, leaving the
+// motion bit as it was; then new offsets and the kill-radius flag, in list order).
 //
-// The step walks raw transform pointers whose lifetime the table guarantees: an element
-// leaves it on Clear, UnRegisterElem, the sweep, or its own destruction, and a group's
-// pointer is re-validated once per physics step.
+// The step reaches transforms only through the table's store slots, which the table keeps
+// valid: an element leaves it on Clear, UnRegisterElem, the sweep, or its own destruction,
+// and a group's pointer is re-validated once per physics step.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -72,25 +72,22 @@ class SwarmManager : public CoreBehaviour {
  private:
   // World transform of a pass's parent, cached across passes under the same parent.
   struct ParentCache {
-    const engine::Transform* parent = nullptr;
+    int parent = -1;  // its store slot
     bool valid = false;
     SwarmStepLanes::Affine toWorld;
     SwarmStepLanes::Affine toLocal;
     glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
 
-  // How many rows ahead the step prefetches transforms.
-  static constexpr int kPrefetchAhead = 32;
-
   void OnElemDie(SwarmElem* elem);
   // Brings up to count rows from first up to date with their transforms and puts their
   // group anchors into the lanes, stopping before the first row under another parent than
-  // the first one's (whose transform goes into params); returns how many rows the pass
-  // takes.
+  // the first one's (whose transform goes into params) or whose transform left the table's
+  // store; returns how many rows the pass takes (none when the first row's left it).
   int SyncPass(int first, int count, SwarmStepLanes::Params& params);
-  void SetPassParent(const engine::Transform* parent, SwarmStepLanes::Params& params);
+  void SetPassParent(int parent, SwarmStepLanes::Params& params);
   SwarmStepLanes::Columns ColumnsAt(int first);
-  // Writes the pass's moved elements to their transforms: the step's only transform write.
+  // Writes the pass's moved elements to their store slots: the step's only pose write.
   void WriteBack(int first, int count);
   // New offsets where the delay ran out, and the kill-radius flag.
   void FinishPass(int first, int count);
@@ -98,7 +95,7 @@ class SwarmManager : public CoreBehaviour {
   void DrawOffset(int row);
   void Sweep();
   void KillListed();
-  void CacheParent(const engine::Transform* parent);
+  void CacheParent(int parent);
 
   bool nearPlayer_ = false;
   std::vector<engine::Ref<SwarmElem>> killList_;

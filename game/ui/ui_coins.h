@@ -12,11 +12,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ui/event_subscriptions.h"
 #include "toolkit/audio/sfx.h"
 #include "toolkit/ui/counters/ui_incrementable_counter.h"
 #include "toolkit/ui/ui_move_to_target.h"
@@ -57,7 +57,7 @@ class UICoins : public engine::Component {
   // Plays the landing sound when this flight of the coin ends, and only then.
   void ListenForLanding(VORN::OndraToolkit::UI::UIMoveToTarget& coin);
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
   struct Landing {
     engine::Ref<VORN::OndraToolkit::UI::UIMoveToTarget> coin;
     engine::Subscription listener = 0;

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "game/core/score_controller.h"
-#include "game/ui/event_subscriptions.h"
 #include "game/ui/ui_level_sections_progression.h"
 #include "game/ui/ui_menu.h"
 #include "toolkit/ui/counters/ui_incrementable_counter.h"
@@ -32,5 +32,5 @@ class UICoreGame : public UIMenu {
   void onDestroy() override { subscriptions_.Clear(); }
 
  private:
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

@@ -6,9 +6,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 
 class CoreController;
 class Player;
@@ -33,7 +33,7 @@ class UIFirstRunHint : public engine::Component {
  private:
   void Show(bool shown);
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
   engine::Ref<Player> player_;
   glm::vec3 startForward_{0.0f, 0.0f, 1.0f};
   bool fired_ = false;

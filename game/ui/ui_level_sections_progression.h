@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "game/ui/event_subscriptions.h"
 #include "game/ui/ui_section.h"
 
 class AppController;
@@ -31,5 +31,5 @@ class UILevelSectionsProgression : public engine::Component {
   void onDestroy() override { subscriptions_.Clear(); }
 
  private:
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

@@ -4,8 +4,8 @@
 // language when the language changes. Its controls start the game and open the settings
 // over it.
 
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 #include "game/ui/ui_menu.h"
 #include "toolkit/ui/counters/ui_incrementable_counter.h"
 #include "toolkit/ui/text_wrapper.h"
@@ -31,5 +31,5 @@ class UIMainMenu : public UIMenu {
  private:
   void RefreshCounters();
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

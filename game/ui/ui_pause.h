@@ -12,9 +12,9 @@
 // The references left unset are found in the scene.
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 #include "toolkit/app_utils/pause_controller.h"
 
 class AppController;
@@ -49,7 +49,7 @@ class UIPause : public engine::Component {
   engine::Routine LogPaused();
   static void Log(const char* what);
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
   bool holding_ = false;  // this component holds the clock and the sound
   bool away_ = false;
 };

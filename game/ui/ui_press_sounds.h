@@ -5,7 +5,7 @@
 // Controls made after its creation (the developer panel's lists) stay silent.
 
 #include "engine/core/component.h"
-#include "game/ui/event_subscriptions.h"
+#include "engine/core/event_subscriptions.h"
 #include "toolkit/audio/sfx.h"
 
 class UIPressSounds : public engine::Component {
@@ -18,5 +18,5 @@ class UIPressSounds : public engine::Component {
  private:
   void Play();
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

@@ -9,8 +9,8 @@
 // where it cannot reference the scene's objects), the scene's AppController is used.
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 
 class AppController;
 class UICoreGame;
@@ -45,5 +45,5 @@ class UIRootController : public engine::Component {
   void Subscribe();
   void Open(UIMenu* screen);
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_events.h"
-#include "game/ui/event_subscriptions.h"
 #include "toolkit/audio/sfx.h"
 #include "toolkit/ui/text_wrapper.h"
 
@@ -48,7 +48,7 @@ class UIUpgradeButton : public engine::Component, public engine::PointerClickHan
   void StopShake();
 
   engine::Ref<UpgradesController> upgrades_;
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
   float shakeStart_ = -1;  // unscaled seconds; < 0: still
   float restX_ = 0;
 };

@@ -8,9 +8,9 @@
 // video keeps the plain amount. Continue clears the revive flag and leaves through an
 // interstitial request back to the main menu on the next level.
 
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 #include "game/ui/ui_menu.h"
 #include "toolkit/ui/counters/ui_incrementable_counter.h"
 #include "toolkit/ui/text_wrapper.h"
@@ -36,5 +36,5 @@ class UIVictory : public UIMenu {
   void RefreshCoins();
   void EndMultiplyOffer();
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
 };

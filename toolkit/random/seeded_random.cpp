@@ -7,13 +7,6 @@
 namespace VORN::OndraToolkit {
 namespace {
 
-std::uint64_t splitMix64(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 // A seed drawn from the engine's generator of this thread: the run's, seeded from its seed,
@@ -28,7 +21,7 @@ SeededRandom::SeededRandom() : SeededRandom(drawnSeed()) {}
 
 SeededRandom::SeededRandom(int seed) {
   std::uint64_t s = static_cast<std::uint32_t>(seed);
-  for (auto& word : state_) word = splitMix64(s);
+  for (auto& word : state_) word = engine::splitMix64(s);
 }
 
 std::uint64_t SeededRandom::NextBits() {

@@ -13,30 +13,55 @@
 
 namespace engine::gl {
 
+namespace {
+
+// One instance: the world matrix column by column, then the colour.
+void storeInstance(const Affine& world, const glm::vec4& color, float* out) {
+  for (int c = 0; c < 3; ++c) {
+    const glm::vec3 axis = world.axis(c);
+    out[4 * c] = axis.x;
+    out[4 * c + 1] = axis.y;
+    out[4 * c + 2] = axis.z;
+    out[4 * c + 3] = 0.0f;
+  }
+  const glm::vec3 p = world.position();
+  out[12] = p.x;
+  out[13] = p.y;
+  out[14] = p.z;
+  out[15] = 1.0f;
+  out[16] = color.x;
+  out[17] = color.y;
+  out[18] = color.z;
+  out[19] = color.w;
+}
+
+}  // namespace
+
 int packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, bool backToFront,
                   std::vector<std::pair<float, int>>& order, std::vector<float>& out) {
   order.clear();
-  out.clear();
   const int count = static_cast<int>(batch.renderers.size());
+  out.resize(static_cast<std::size_t>(count) * kInstanceFloats);
   // A batch of the render world carries its matrices; one put together by hand has none.
   const bool cached = batch.worlds.size() == batch.renderers.size();
-  const auto worldOf = [&](int i) {
+  const auto worldOf = [&](int i) -> const Affine& {
     return cached ? batch.worlds[static_cast<std::size_t>(i)] : batch.renderers[i]->transform().worldMatrix();
   };
+  float* at = out.data();
+  if (!backToFront) {
+    for (int i = 0; i < count; ++i, at += kInstanceFloats) storeInstance(worldOf(i), batch.renderers[i]->color, at);
+    return count;
+  }
   for (int i = 0; i < count; ++i) {
     const glm::vec3 d = worldOf(i).position() - cameraPosition;
     order.emplace_back(glm::dot(d, d), i);
   }
   // Equal distances keep batch order, so the picture does not flicker between frames.
-  if (backToFront)
-    std::sort(order.begin(), order.end(),
-              [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+  std::sort(order.begin(), order.end(),
+            [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
   for (const auto& entry : order) {
-    const MeshRenderer* r = batch.renderers[entry.second];
-    const glm::mat4 world = worldOf(entry.second).toMat4();
-    const float* m = glm::value_ptr(world);
-    out.insert(out.end(), m, m + 16);
-    out.insert(out.end(), {r->color.x, r->color.y, r->color.z, r->color.w});
+    storeInstance(worldOf(entry.second), batch.renderers[entry.second]->color, at);
+    at += kInstanceFloats;
   }
   return count;
 }

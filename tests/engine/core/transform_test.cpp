@@ -1,6 +1,6 @@
-// Transforms: pose writes mark what depends on them (leaf or subtree), the store tells
-// watchers and resolves reads on demand, and transforms come from an arena whose blocks
-// are reused.
+// Transforms: pose writes mark what depends on them (leaf or subtree), the store records
+// what changed by slot and resolves reads on demand, and transforms come from an arena
+// whose blocks are reused.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -17,6 +17,16 @@ namespace {
 
 float distance(const glm::vec3& a, const glm::vec3& b) { return glm::distance(a, b); }
 
+constexpr auto kChannel = engine::TransformStore::kPhysicsChannel;
+bool changed(const engine::Transform& t) { return t.store().changed(t.storeSlot(), kChannel); }
+void clearChange(const engine::Transform& t) { t.store().clearChange(t.storeSlot(), kChannel); }
+// The slots the channel records as changed, its bits cleared.
+std::vector<int> takeChanges(engine::TransformStore& store) {
+  std::vector<int> slots;
+  store.takeChanges(kChannel, [&](int slot) { slots.push_back(slot); });
+  return slots;
+}
+
 TEST(TransformTest, PoseWritesReachTheWorldValuesOfTheNodeAndItsSubtree) {
   engine::Scene scene;
   engine::GameObject* root = scene.createObject("Root");
@@ -25,20 +35,20 @@ TEST(TransformTest, PoseWritesReachTheWorldValuesOfTheNodeAndItsSubtree) {
   child->transform().setLocalPosition({1, 0, 0});
   leaf->transform().setLocalPosition({0, 0, 2});
   EXPECT_LT(distance(leaf->transform().position(), {1, 0, 2}), 1e-6f);
-  for (engine::Transform* t : {&root->transform(), &child->transform(), &leaf->transform()}) t->hasChanged = false;
+  for (engine::Transform* t : {&root->transform(), &child->transform(), &leaf->transform()}) clearChange(*t);
 
   // A leaf: only its own values change.
   leaf->transform().setLocalPositionAndRotation({0, 1, 2}, engine::eulerToQuat({0, 90, 0}));
-  EXPECT_TRUE(leaf->transform().hasChanged);
-  EXPECT_FALSE(child->transform().hasChanged);
+  EXPECT_TRUE(changed(leaf->transform()));
+  EXPECT_FALSE(changed(child->transform()));
   EXPECT_LT(distance(leaf->transform().position(), {1, 1, 2}), 1e-6f);
   EXPECT_LT(distance(leaf->transform().forward(), {1, 0, 0}), 1e-6f);
 
   // A node with children: the whole subtree is stale, even after it was read.
-  leaf->transform().hasChanged = false;
+  clearChange(leaf->transform());
   root->transform().setLocalPositionAndRotation({0, 5, 0}, engine::eulerToQuat({0, 180, 0}));
-  EXPECT_TRUE(child->transform().hasChanged);
-  EXPECT_TRUE(leaf->transform().hasChanged);
+  EXPECT_TRUE(changed(child->transform()));
+  EXPECT_TRUE(changed(leaf->transform()));
   EXPECT_LT(distance(child->transform().position(), {-1, 5, 0}), 1e-5f);
   EXPECT_LT(distance(leaf->transform().position(), {-1, 6, -2}), 1e-5f);
   EXPECT_LT(distance(leaf->transform().forward(), {-1, 0, 0}), 1e-5f);
@@ -67,38 +77,57 @@ TEST(TransformTest, ObjectsCreatedAfterOthersWereDestroyedGetFreshTransforms) {
   }
 }
 
-// Watchers hear of a transform's own writes every time, and of an ancestor's change once
-// until the world values are read; every read between flushes is exact.
-TEST(TransformStoreTest, WatchersHearOfChangesAndReadsResolveOnDemand) {
+// The change record holds a transform's own writes every time, and an ancestor's change
+// once until the world values are read; every read between flushes is exact.
+TEST(TransformStoreTest, TheChangeRecordHoldsChangesAndReadsResolveOnDemand) {
   engine::Scene scene;
+  engine::TransformStore& store = scene.transforms();
   engine::Transform& root = scene.createObject("Root")->transform();
   engine::Transform& leaf = scene.createObject("Leaf", &root)->transform();
   leaf.setLocalPosition({0, 0, 1});
-  scene.transforms().flush();
-  engine::TransformWatcher watcher;
-  watcher.reserveItems(2);
-  leaf.watch(&watcher, 1);
-  std::vector<int> heard;
-  const auto drain = [&] {
-    heard.clear();
-    watcher.drain([&](int item, const std::vector<int>&, std::size_t) { heard.push_back(item); });
-    return heard;
-  };
+  store.flush();
+  takeChanges(store);
+  const std::vector<int> leafOnly{leaf.storeSlot()};
 
   root.setLocalPositionAndRotation({5, 0, 0}, engine::eulerToQuat({0, 90, 0}));
-  EXPECT_EQ(drain(), std::vector<int>{1}) << "an ancestor's change";
+  clearChange(root);
+  EXPECT_EQ(takeChanges(store), leafOnly) << "an ancestor's change";
   EXPECT_LT(distance(leaf.position(), {6, 0, 0}), 1e-5f) << "read before any flush";
   root.setLocalPosition({7, 0, 0});
-  EXPECT_EQ(drain(), std::vector<int>{1}) << "told again once the leaf was read";
+  clearChange(root);
+  EXPECT_EQ(takeChanges(store), leafOnly) << "recorded again once the leaf was read";
   leaf.setLocalPosition({0, 0, 2});
   leaf.setLocalPosition({0, 0, 3});
-  EXPECT_EQ(drain(), std::vector<int>{1}) << "own writes, listed once";
-  scene.transforms().flush();
-  EXPECT_EQ(scene.transforms().pendingCount(), 0);
+  EXPECT_EQ(takeChanges(store), leafOnly) << "own writes, recorded once";
+  EXPECT_TRUE(takeChanges(store).empty());
+  store.flush();
+  EXPECT_EQ(store.pendingCount(), 0);
   EXPECT_LT(distance(leaf.position(), {10, 0, 0}), 1e-5f);
-  leaf.unwatch(&watcher, 1);
-  leaf.setLocalPosition({0, 0, 0});
-  EXPECT_TRUE(drain().empty());
+  EXPECT_LT(distance(leaf.forward(), {1, 0, 0}), 1e-5f);
+}
+
+// A consumer writing with its own channel quiet never reads its writes back, while the
+// others see them; a write of other code after it is recorded for it too.
+TEST(TransformStoreTest, AQuietWriteLeavesOnlyTheWritersBitAsItWas) {
+  engine::Scene scene;
+  engine::TransformStore& store = scene.transforms();
+  engine::Transform& element = scene.createObject("Element")->transform();
+  engine::Transform& body = scene.createObject("Body", &element)->transform();
+  body.setLocalPosition({0, 1, 0});
+  constexpr auto motion = engine::TransformStore::kMotionChannel;
+  store.flush();  // a consumer clears its bits as it reads the world values
+  for (const engine::Transform* t : {&element, &body}) {
+    store.clearChange(t->storeSlot(), motion);
+    store.clearChange(t->storeSlot(), kChannel);
+  }
+  store.writeLocalPose(element.storeSlot(), {1, 0, 0}, engine::eulerToQuat({0, 90, 0}), motion);
+  EXPECT_FALSE(store.changed(element.storeSlot(), motion));
+  EXPECT_TRUE(changed(element));
+  EXPECT_TRUE(changed(body)) << "the subtree follows";
+  EXPECT_LT(distance(body.position(), {1, 1, 0}), 1e-5f);
+  EXPECT_LT(distance(body.forward(), {1, 0, 0}), 1e-5f);
+  element.setLocalPosition({100, 0, 0});
+  EXPECT_TRUE(store.changed(element.storeSlot(), motion)) << "a write of other code, while the slot is dirty";
 }
 
 // Listed children before their parents still come out right: a flush resolves parents first.
@@ -118,9 +147,9 @@ TEST(TransformStoreTest, AFlushComputesParentsBeforeChildrenWhateverTheWriteOrde
   EXPECT_LT(distance(c.lossyScale(), {2, 2, 2}), 1e-6f);
 }
 
-// An object parented into another scene's hierarchy takes its subtree's poses and watchers
-// along to that scene's store; its old slots are given back.
-TEST(TransformStoreTest, ObjectsMovedToAnotherSceneTakeTheirPosesAndWatchersAlong) {
+// An object parented into another scene's hierarchy takes its subtree's poses along to
+// that scene's store, where the move is recorded as a change; its old slots are given back.
+TEST(TransformStoreTest, ObjectsMovedToAnotherSceneTakeTheirPosesAlong) {
   engine::Scene first;
   engine::Scene second;
   engine::Transform& mover = first.createObject("Mover")->transform();
@@ -129,23 +158,18 @@ TEST(TransformStoreTest, ObjectsMovedToAnotherSceneTakeTheirPosesAndWatchersAlon
   child.setLocalPosition({0, 1, 0});
   engine::Transform& anchor = second.createObject("Anchor")->transform();
   anchor.setLocalPosition({10, 0, 0});
-  engine::TransformWatcher watcher;
-  watcher.reserveItems(1);
-  child.watch(&watcher, 0);
+  takeChanges(second.transforms());
   const int before = first.transforms().size();
 
   mover.setParent(&anchor);
   EXPECT_EQ(&child.store(), &second.transforms());
   EXPECT_EQ(first.transforms().size(), before - 2);
   EXPECT_LT(distance(child.position(), {1, 3, 3}), 1e-5f) << "the world pose stays";
-  int heard = 0;
-  watcher.drain([&](int, const std::vector<int>&, std::size_t) { ++heard; });
-  EXPECT_EQ(heard, 1) << "the move counts as a change";
+  EXPECT_TRUE(changed(child)) << "the move counts as a change";
+  takeChanges(second.transforms());
   anchor.setLocalPosition({20, 0, 0});
-  watcher.drain([&](int, const std::vector<int>&, std::size_t) { ++heard; });
-  EXPECT_EQ(heard, 2) << "the watch moved with the slot";
+  EXPECT_TRUE(changed(child)) << "the new store's links reach the moved subtree";
   EXPECT_LT(distance(child.position(), {11, 3, 3}), 1e-5f);
-  child.unwatch(&watcher, 0);
 }
 
 TEST(BlockArenaTest, BlocksAreAlignedDistinctAndReused) {

@@ -147,6 +147,30 @@ TEST_F(PhysicsWorldTest, ASyncStillSeesEveryKindOfChangeAfterSyncsThatChangedNot
   EXPECT_EQ(overlaps({2, 0, 0}, 0.1f, 1u << 0), 0) << "the old layer no longer matches";
 }
 
+// A collider's object moved under another scene's object stays in its world, which follows
+// the transform in the other scene's store; a collider made afterwards in the freed slot is
+// its own.
+TEST_F(PhysicsWorldTest, AColliderWhoseObjectMovedUnderAnotherScenesObjectIsStillFollowed) {
+  engine::Scene other;
+  engine::Transform& anchor = other.createObject("anchor")->transform();
+  scene->makeCurrent();  // a new scene makes itself current
+  auto* sphere = sphereAt({5, 0, 0});
+  Physics::syncTransforms();
+  sphere->transform().setParent(&anchor);
+  auto* newcomer = sphereAt({-5, 0, 0});
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({5, 0, 0}), 1);
+  anchor.setPosition({0, 10, 0});
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({5, 10, 0}), 1) << "the new store's change";
+  EXPECT_EQ(overlaps({5, 0, 0}), 0);
+  newcomer->transform().setPosition({-5, 3, 0});
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({-5, 3, 0}), 1);
+  EXPECT_EQ(overlaps({5, 10, 0}), 1);
+  sphere->gameObject().setActive(false);
+}
+
 TEST_F(PhysicsWorldTest, WithAutomaticSyncEveryQuerySeesTheCurrentTransforms) {
   Physics::autoSyncTransforms = true;
   auto* sphere = sphereAt({5, 0, 0});

@@ -94,6 +94,51 @@ TEST_F(SwarmManagerTest, EveryElementMovesInWorldSpaceWhateverItsParentAndPlaceI
   }
 }
 
+// Moves an element in its fixed update, which runs after the manager's in the same step.
+class LateMover : public engine::Component {
+ public:
+  engine::Transform* target = nullptr;
+  void fixedUpdate() override {
+    if (target) target->setPosition({100, 0, 0});
+    target = nullptr;
+  }
+};
+
+// A write after the manager's step is read at the next step, not overwritten by it: also
+// while the element's slot is still dirty from the step's own write.
+TEST_F(SwarmManagerTest, AnElementMovedAfterTheManagersStepKeepsTheMove) {
+  def.swarmDef.springForce = 0;
+  def.swarmDef.dampForce = 0;
+  SwarmElem* elem = spawnOne({1, 0, 0});
+  elem->SetCurrentSpeed({1, 0, 0});
+  auto* mover = create("Mover")->addComponent<LateMover>();
+  tick();
+  mover->target = &elem->transform();
+  tick();
+  EXPECT_NEAR(elem->transform().position().x, 100.0f, 1e-4f) << "the write after the step";
+  tick();
+  const float dt = static_cast<float>(kStep);
+  EXPECT_NEAR(elem->transform().position().x, 100.0f + dt, 1e-4f) << "the next step moves on from it";
+}
+
+// The step moves elements through its scene's transform store: one whose object went under
+// another scene's object is left where it is, and the rest move on.
+TEST_F(SwarmManagerTest, AnElementMovedUnderAnotherScenesObjectIsLeftWhereItIs) {
+  def.swarmDef.springForce = 0;
+  def.swarmDef.dampForce = 0;
+  SwarmElem* away = spawnOne({1, 0, 0});
+  SwarmElem* home = spawnOne({2, 0, 0});
+  away->SetCurrentSpeed({1, 0, 0});
+  home->SetCurrentSpeed({1, 0, 0});
+  engine::Scene other;
+  scene->makeCurrent();  // a new scene makes itself current
+  away->transform().setParent(&other.createObject("Anchor")->transform());
+  const glm::vec3 at = away->transform().position();
+  tick();
+  EXPECT_EQ(away->transform().position(), at);
+  EXPECT_NEAR(home->transform().position().x, 2.0f + static_cast<float>(kStep), 1e-4f);
+}
+
 TEST_F(SwarmManagerTest, ElementsHoverAroundTheirMovingGroupUnderARotatedParent) {
   section->transform().setPosition({3, 1, 2});
   section->transform().setRotation(engine::eulerToQuat({0, 90, 0}));

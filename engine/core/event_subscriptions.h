@@ -1,6 +1,6 @@
 #pragma once
-// The code listeners a UI component added to other objects' events, removed together when
-// the component goes. Each entry remembers the object owning the event: when that object
+// The code listeners a component added to other objects' events, removed together when the
+// component goes. Each entry remembers the object owning the event: when that object
 // is already gone, there is nothing left to unsubscribe from.
 
 #include <functional>
@@ -10,6 +10,8 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 
+namespace engine {
+
 class EventSubscriptions {
  public:
   EventSubscriptions() = default;
@@ -18,9 +20,9 @@ class EventSubscriptions {
 
   // Subscribes listener to event, a member (or part of a member) of owner.
   template <typename... Args>
-  void Add(engine::Object& owner, engine::Event<Args...>& event, typename engine::Event<Args...>::Listener listener) {
-    const engine::Subscription id = event.subscribe(std::move(listener));
-    removers_.push_back([owner = engine::Ref<engine::Object>(&owner), event = &event, id] {
+  void Add(Object& owner, Event<Args...>& event, typename Event<Args...>::Listener listener) {
+    const Subscription id = event.subscribe(std::move(listener));
+    removers_.push_back([owner = Ref<Object>(&owner), event = &event, id] {
       if (owner) event->unsubscribe(id);
     });
   }
@@ -33,3 +35,5 @@ class EventSubscriptions {
  private:
   std::vector<std::function<void()>> removers_;
 };
+
+}  // namespace engine
