@@ -28,7 +28,9 @@ class ScriptLink {
  public:
   ScriptLink(Session& s, engine::Platform& platform, const BotModel& bot) : s_(s), platform_(platform), bot_(bot) {
     s.script.setCommandHandler([this](const engine::ScriptedEvent& e) { command(e); });
-    s.report->setListener([this](const std::string& name) { s_.script.signal(name, s_.scene.clock().unscaledTime); });
+    s.report->setListener([this](const std::string& name) {
+      s_.script.signal(name, s_.scene.clock().unscaledTime, s_.scene.clock().frameCount);
+    });
   }
   ~ScriptLink() {
     s_.report->setListener(nullptr);
@@ -164,7 +166,8 @@ class GameLoop : public engine::FrameLoop {
   bool frame(double realSeconds) override {
     Session& s = *session_;
     if (shouldStop(bounded_, s.scene) || platform_.quitRequested()) return false;
-    s.step(realSeconds, realSeconds);
+    const double frameTime = options_.frameTime.value_or(realSeconds);
+    s.step(frameTime, frameTime);
     if (platform_.draws() && !options_.screenshot.empty() && s.scene.clock().frameCount == options_.screenshotFrame) {
       std::string error;
       if (!platform_.writeScreenshot(options_.screenshot, error)) {
@@ -206,6 +209,8 @@ class GameLoop : public engine::FrameLoop {
     out["final"] = s.report->toJson()["final"];
     return out.dump();
   }
+
+  double fixedFrameTime() const override { return options_.frameTime.value_or(0); }
 
   bool finished() const { return finished_; }
   int exitCode() const { return exitCode_; }

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/system/application.h"
 #include "game/core/core_controller.h"
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
@@ -20,7 +20,7 @@ auto& inventory(SavedDataController& controller) { return controller.SavedData()
 
 void AppController::awake() {
   engine::Application::setTargetFrameRate(60);
-  engine::Physics::autoSyncTransforms = false;
+  engine::Physics::autoSyncTransforms.set(*scene(), false);
   CoreController* core = coreGame.get();
   if (!core) return;
   subscribedTo_ = core;
