@@ -158,6 +158,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     std::cerr << "swarm-arena: --screenshot needs a windowed run (not --headless, --balance or --print-level)\n";
     return 2;
   }
+  // A replay plays the recorded run: the options that steer it come from the record.
+  if (!out.replay.empty() &&
+      (!out.record.empty() || !out.input.empty() || out.autoplay || !out.bot.empty() || out.seed || out.frames ||
+       out.seconds || !frameTime.empty() || !balance.empty() || !printLevel.empty())) {
+    std::cerr << "swarm-arena: --replay takes the run's options from its record (only --headless, --report, "
+                 "--data-dir, --content and --screenshot go with it)\n";
+    return 2;
+  }
+  if (!out.record.empty() && (!balance.empty() || !printLevel.empty())) {
+    std::cerr << "swarm-arena: --record records a game's run (not --balance or --print-level)\n";
+    return 2;
+  }
   if (!frameTime.empty()) out.frameTime = parseFrameTime(frameTime);
   if (!printLevel.empty()) out.printLevel = parseIndex(printLevel);
   if (!balance.empty()) out.balance = parseLevelRange(balance);

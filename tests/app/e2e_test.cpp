@@ -503,6 +503,69 @@ TEST_F(EndToEndTest, ALevelWonWithConfettiThenContinuedToTheNextLevel) {
   EXPECT_EQ(save->inventory.GetCount(SavedDataTUType::CURRENCY), report["final"]["coins"].get<long long>());
 }
 
+// A run recorded with --record plays again with --replay, headless and in a window, to the
+// same report: a level won, an upgrade bought, a game lost and revived after an advert, lost
+// again and retried. The run starts from a saved game with coins, which the record carries.
+TEST_F(EndToEndTest, ARecordedRunWithAReviveARetryAPurchaseAndAWinReplaysToTheSameReport) {
+  testing_support::TempDir content;
+  const std::string easy = easyContent(content).string();
+  {
+    engine::ApplicationConfig config;
+    config.dataDir = data();
+    engine::Application::configure(config);
+    SavedData start;
+    start.inventory.SetCount(SavedDataTUType::CURRENCY, 500);
+    std::filesystem::create_directories(data());
+    VORN::OndraToolkit::PersitantDataUtils::SaveData("save.json", start);
+  }
+  const Panel upgrade = panel("main_menu.json", {"Upgrade_fireRate"});
+  json events = json::array();
+  events.push_back({{"wait", "onWarmup"}});
+  tap(events, 30, ui().play);
+  events.push_back({{"wait", "onGameStarted"}});
+  events.push_back({{"frame", 0}, {"autoplay", true}});
+  events.push_back({{"wait", "onGameWon"}});
+  events.push_back({{"frame", 0}, {"autoplay", false}});
+  tap(events, 78, ui().continueButton);
+  events.push_back({{"wait", "onGameExited"}});
+  tap(events, 60, upgrade);
+  tap(events, 90, ui().play);
+  events.push_back({{"wait", "onGameOver"}});  // standing still
+  tap(events, 60, ui().revive);
+  events.push_back({{"wait", "onRevive"}});
+  events.push_back({{"wait", "onGameOver"}});
+  tap(events, 150, ui().retry);
+  events.push_back({{"wait", "onGameStarted"}});
+  events.push_back({{"frame", 30}, {"quit", true}});
+  const std::filesystem::path record = dir_.path() / "run.record.json";
+  const json recorded = run(events, {"--content", easy, "--record", record.string()});
+  ASSERT_TRUE(recorded.is_object()) << output();
+  EXPECT_EQ(output().find("while waiting for"), std::string::npos) << output();
+  const std::vector<std::string> names = eventNames(recorded);
+  for (const char* event : {"onGameWon", "onRevive", "onGameOver"})
+    EXPECT_NE(std::find(names.begin(), names.end(), event), names.end()) << event << ": " << recorded.dump();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "onGameStarted"), 4) << "won, lost, revived, retried";
+  const auto save = saved();
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->inventory.GetCount(SavedDataTUType::LEVEL_IDX), 1);
+  std::ifstream saveFile(data() / "save.json");
+  const std::string saveText((std::istreambuf_iterator<char>(saveFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saveText.find("\"fireRate\""), std::string::npos) << "the upgrade bought: " << saveText;
+
+  const auto replay = [&](const std::string& name, std::vector<std::string> args,
+                          std::vector<std::string> env) -> json {
+    const auto report = dir_.path() / (name + ".json");
+    args.insert(args.end(), {"--replay", record.string(), "--content", easy, "--report", report.string()});
+    env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "SA_ADS_VIDEO_SECONDS=1", "SA_ADS_FORCED_RESULT=finished",
+                           "ASAN_OPTIONS=detect_leaks=0"});
+    const auto r = testing_support::runGame(args, env, 360);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.exitCode == 0 ? readJson(report) : json();
+  };
+  EXPECT_EQ(replay("headless", {"--headless"}, {}), recorded);
+  EXPECT_EQ(replay("windowed", {}, {"DISPLAY=" + display_.display()}), recorded);
+}
+
 // Wherever the shots' cycle starts against the frames, some capture of the fight lands in the
 // first half of a shot's tracer and muzzle flash, before they fade. A shot is fired in the
 // first physics step after the weapon's cooldown has passed.
