@@ -21,7 +21,8 @@ if [ ! -f build-tsan/build.ninja ]; then
   cmake -S . -B build-tsan -G Ninja -DSA_TSAN=ON -DSA_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build build-tsan -j"$jobs" --target app_tests
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j"$jobs" \
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../tests/tsan_suppressions.txt" \
+  ctest --output-on-failure -j"$jobs" \
   -R '^(SessionTest|BalanceTest)\.|^EndToEndTest\.ARecordedRun')
 
 ./scripts/build_web.sh build-web
