@@ -21,11 +21,13 @@ using Kind = ScriptedEvent::Kind;
 constexpr std::uint64_t kMaxFrame = 100'000'000;
 
 // Orders each phase's events by time; waits stay where they are, as phase boundaries.
-void sortPhases(std::vector<ScriptedEvent>& events) {
+// A phase written in order, as most are, is left as it is (sorting takes a copy's memory).
+void sortPhases(std::deque<ScriptedEvent>& events) {
+  const auto earlier = [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at() < b.at(); };
   auto begin = events.begin();
   while (begin != events.end()) {
     auto end = std::find_if(begin, events.end(), [](const ScriptedEvent& e) { return e.kind == Kind::Wait; });
-    std::stable_sort(begin, end, [](auto& a, auto& b) { return a.at() < b.at(); });
+    if (!std::is_sorted(begin, end, earlier)) std::stable_sort(begin, end, earlier);
     begin = end == events.end() ? end : end + 1;
   }
 }
@@ -148,7 +150,11 @@ ScriptedEvent readEvent(const nlohmann::json& e, const std::string& where, const
 
 }  // namespace
 
-ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::move(events)) { sortPhases(events_); }
+ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events)
+    : ScriptedInput(
+          std::deque<ScriptedEvent>(std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()))) {}
+
+ScriptedInput::ScriptedInput(std::deque<ScriptedEvent> events) : events_(std::move(events)) { sortPhases(events_); }
 
 ScriptedInput::~ScriptedInput() { detach(); }
 
@@ -184,7 +190,7 @@ ScriptedInput ScriptedInput::fromJson(const std::string& text, const std::filesy
   // Each event is read as soon as it is parsed and then dropped, so a long script keeps only
   // its events, never a tree of the whole file. Every object is checked for a member given
   // twice, which the parser would otherwise take the last of.
-  std::vector<ScriptedEvent> events;
+  std::deque<ScriptedEvent> events;
   std::vector<std::vector<std::string>> keys;  // of each open object
   int index = 0;
   bool sawEvents = false;

@@ -40,6 +40,7 @@
 // setCommandHandler); a screenshot's relative path is relative to the script's folder and
 // may not leave it. A screenshot is of the frame the event is due in.
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -105,12 +106,14 @@ class ScriptedInput {
 
  private:
   // True once the wait at next_ has its raise; the phase then starts at that raise.
+  explicit ScriptedInput(std::deque<ScriptedEvent> events);
   bool passWait();
   bool due(const ScriptedEvent& e, double now, long frame) const;
   void command(const ScriptedEvent& e);
   glm::vec2 touchAt(const ScriptedEvent& e, glm::vec2 screen);
 
-  std::vector<ScriptedEvent> events_;
+  // A deque: a long script grows without copying what it holds.
+  std::deque<ScriptedEvent> events_;
   std::size_t next_ = 0;
   struct Raise {
     double time;
