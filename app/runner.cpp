@@ -146,6 +146,15 @@ bool writeReport(const Options& o, const RunReport& r) {
 class GameLoop : public engine::FrameLoop {
  public:
   GameLoop(const Options& options, engine::Platform& platform) : options_(options), platform_(platform) {}
+  // A replay's own data folder goes once the session that writes to it is gone.
+  ~GameLoop() override {
+    link_.reset();
+    session_.reset();
+    std::error_code ignored;
+    if (!replayData_.empty()) std::filesystem::remove_all(replayData_, ignored);
+  }
+  GameLoop(const GameLoop&) = delete;
+  GameLoop& operator=(const GameLoop&) = delete;
 
   bool start() override {
     std::string error;
@@ -217,10 +226,6 @@ class GameLoop : public engine::FrameLoop {
         std::cerr << "swarm-arena: cannot write the run record: " << error << "\n";
         exitCode_ = 1;
       }
-    }
-    if (!replayData_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(replayData_, ignored);
     }
   }
 
