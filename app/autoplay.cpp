@@ -79,7 +79,12 @@ Autoplay::Autoplay(engine::Scene& scene, const BotModel& model)
       random_(static_cast<std::mt19937::result_type>(engine::Random::generator().next() >> 32)) {
   targets_.reserve(4096);
   buttons_.reserve(64);
-  hook_ = scene.frameStarted.subscribe([this] { tick(); });
+  // The bot's touches are not input of the run: a record leaves them out, a replay lets
+  // them through.
+  hook_ = scene.frameStarted.subscribe([this] {
+    const engine::InputState::Unfiltered bot(scene_.input());
+    tick();
+  });
 }
 
 Autoplay::~Autoplay() { scene_.frameStarted.unsubscribe(hook_); }

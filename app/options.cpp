@@ -63,7 +63,32 @@ const CLI::Validator kLevelRange(
              std::to_string(kMaxBalanceLevels) + " levels)";
     },
     "FROM-TO");
+
+const CLI::Validator kFrameTime(
+    [](std::string& text) {
+      if (parseFrameTime(text)) return std::string();
+      return "'" + text + "' is not a frame time (seconds, as 0.02 or 1/60, at most 1)";
+    },
+    "SECONDS");
 }  // namespace
+
+std::optional<double> parseFrameTime(const std::string& text) {
+  const auto number = [](std::string_view part) -> std::optional<double> {
+    double value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value) || value <= 0)
+      return std::nullopt;
+    return value;
+  };
+  const std::size_t slash = text.find('/');
+  const std::string_view all(text);
+  const auto top = number(all.substr(0, slash));
+  const auto bottom = slash == std::string::npos ? std::optional<double>(1.0) : number(all.substr(slash + 1));
+  if (!top || !bottom) return std::nullopt;
+  const double value = *top / *bottom;
+  if (!(value > 0) || value > 1) return std::nullopt;
+  return value;
+}
 
 std::optional<LevelRange> parseLevelRange(const std::string& text) {
   const std::size_t dash = text.find('-');
@@ -98,6 +123,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   cli.add_option("--screenshot-frame", out.screenshotFrame, "The frame --screenshot writes (default 1)")
       ->check(kPositive)
       ->needs(shot);
+
+  std::string frameTime;
+  cli.add_option("--frame-time", frameTime,
+                 "Every frame advances this much game time (as 0.02 or 1/60) and none waits for the wall clock, so a "
+                 "windowed run shows frame N alike on any machine")
+      ->check(kFrameTime);
+  cli.add_option("--record", out.record, "Write the run's seed, options and inputs to FILE (JSON), to replay it");
+  cli.add_option("--replay", out.replay, "Play the run recorded in FILE again")->check(CLI::ExistingFile);
 
   std::string printLevel, balance;
   auto* print = cli.add_option("--print-level", printLevel,
@@ -138,6 +171,19 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     std::cerr << "swarm-arena: --screenshot needs a windowed run (not --headless, --balance or --print-level)\n";
     return 2;
   }
+  // A replay plays the recorded run: the options that steer it come from the record.
+  if (!out.replay.empty() &&
+      (!out.record.empty() || !out.input.empty() || out.autoplay || !out.bot.empty() || out.seed || out.frames ||
+       out.seconds || !frameTime.empty() || !balance.empty() || !printLevel.empty())) {
+    std::cerr << "swarm-arena: --replay takes the run's options from its record (only --headless, --report, "
+                 "--data-dir, --content and --screenshot go with it)\n";
+    return 2;
+  }
+  if (!out.record.empty() && (!balance.empty() || !printLevel.empty())) {
+    std::cerr << "swarm-arena: --record records a game's run (not --balance or --print-level)\n";
+    return 2;
+  }
+  if (!frameTime.empty()) out.frameTime = parseFrameTime(frameTime);
   if (!printLevel.empty()) out.printLevel = parseIndex(printLevel);
   if (!balance.empty()) out.balance = parseLevelRange(balance);
   return std::nullopt;

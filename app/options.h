@@ -24,6 +24,13 @@ struct Options {
   std::filesystem::path input;
   std::filesystem::path screenshot;
   long screenshotFrame = 1;
+  // Every frame advances this much game and real time, and no frame waits for the wall
+  // clock (--frame-time); none: windowed frames follow the wall clock.
+  std::optional<double> frameTime;
+  // Where the run's seed, options and inputs are written (--record), or read back from to
+  // play that run again (--replay).
+  std::filesystem::path record;
+  std::filesystem::path replay;
   // The bot's aim: "perfect" or "human"; empty for the default (human with --balance,
   // perfect otherwise).
   std::string bot;
@@ -45,3 +52,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out);
 // Reads "FROM-TO" (or a single "L") of level indices (0 to 10^9) with FROM <= TO, at most
 // 1000 levels.
 std::optional<LevelRange> parseLevelRange(const std::string& text);
+
+// Reads a frame time: a positive decimal ("0.02") or a fraction of two ("1/60"), at most
+// one second.
+std::optional<double> parseFrameTime(const std::string& text);

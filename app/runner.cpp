@@ -2,11 +2,13 @@
 
 #include "app/session.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "app/level_print.h"
+#include "app/run_record.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -22,14 +24,35 @@ namespace {
 // An unbounded headless run (no --frames or --seconds) stops after this much game time.
 constexpr double kDefaultHeadlessSeconds = 60.0;
 
+// Turns the bot on or off. Runs at the start of a frame, so the game sees the bot's fingers
+// lift this frame; the lifts are the bot's, not input of the run.
+void switchBot(Session& s, bool on, const BotModel& model) {
+  if (on == static_cast<bool>(s.bot)) return;
+  if (on) {
+    s.bot = std::make_unique<Autoplay>(s.scene, model);
+    return;
+  }
+  s.bot.reset();
+  engine::InputState& input = s.scene.input();
+  const engine::InputState::Unfiltered bot(input);
+  for (int i = 0; i < input.touchCount(); ++i) {
+    const engine::Touch& t = input.touch(i);
+    if (t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
+      input.touchUp(t.fingerId, t.position);
+  }
+}
+
 // Joins the input script to the run: the script's commands (screenshots, the bot, quitting)
 // and the run report's events raised as the script's signals, so a script can wait for
 // what the game shows.
 class ScriptLink {
  public:
-  ScriptLink(Session& s, engine::Platform& platform, const BotModel& bot) : s_(s), platform_(platform), bot_(bot) {
+  ScriptLink(Session& s, engine::Platform& platform, const BotModel& bot, RunRecorder* recorder)
+      : s_(s), platform_(platform), bot_(bot), recorder_(recorder) {
     s.script.setCommandHandler([this](const engine::ScriptedEvent& e) { command(e); });
-    s.report->setListener([this](const std::string& name) { s_.script.signal(name, s_.scene.clock().unscaledTime); });
+    s.report->setListener([this](const std::string& name) {
+      s_.script.signal(name, s_.scene.clock().unscaledTime, s_.scene.clock().frameCount);
+    });
   }
   ~ScriptLink() {
     s_.report->setListener(nullptr);
@@ -66,7 +89,8 @@ class ScriptLink {
         }
         break;
       case engine::ScriptedEvent::Kind::Autoplay:
-        setAutoplay(e.on);
+        if (recorder_) recorder_->botSwitched(s_.scene.clock().frameCount, e.on);
+        switchBot(s_, e.on, bot_);
         break;
       case engine::ScriptedEvent::Kind::Quit:
         engine::Application::quit();
@@ -76,25 +100,10 @@ class ScriptLink {
     }
   }
 
-  // Runs at the start of a frame, so the game sees the bot's fingers lift this frame.
-  void setAutoplay(bool on) {
-    if (on == static_cast<bool>(s_.bot)) return;
-    if (on) {
-      s_.bot = std::make_unique<Autoplay>(s_.scene, bot_);
-      return;
-    }
-    s_.bot.reset();
-    engine::InputState& input = s_.scene.input();
-    for (int i = 0; i < input.touchCount(); ++i) {
-      const engine::Touch& t = input.touch(i);
-      if (t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
-        input.touchUp(t.fingerId, t.position);
-    }
-  }
-
   Session& s_;
   engine::Platform& platform_;
   const BotModel bot_;  // of --bot
+  RunRecorder* recorder_;
   std::vector<std::filesystem::path> screenshots_;
   bool toldHeadless_ = false;
 };
@@ -150,11 +159,30 @@ bool writeReport(const Options& o, const RunReport& r) {
 class GameLoop : public engine::FrameLoop {
  public:
   GameLoop(const Options& options, engine::Platform& platform) : options_(options), platform_(platform) {}
+  // A replay's own data folder goes once the session that writes to it is gone.
+  ~GameLoop() override {
+    link_.reset();
+    session_.reset();
+    std::error_code ignored;
+    if (!replayData_.empty()) std::filesystem::remove_all(replayData_, ignored);
+  }
+  GameLoop(const GameLoop&) = delete;
+  GameLoop& operator=(const GameLoop&) = delete;
 
   bool start() override {
-    configureApplication(options_);
     std::string error;
+    if (!options_.replay.empty() && !prepareReplay(error)) {
+      std::cerr << "swarm-arena: " << error << "\n";
+      exitCode_ = 2;
+      return false;
+    }
+    configureApplication(options_);
+    if (!options_.record.empty()) {
+      if (!options_.seed) options_.seed = drawRunSeed();
+      recorder_ = std::make_unique<RunRecorder>(options_, *options_.seed);
+    }
     session_ = openSession(options_, error);
+    if (session_) attachRecordOrReplay();
     if (session_ && !platform_.attach(session_->scene, error)) session_.reset();
     if (!session_) {
       std::cerr << "swarm-arena: " << error << "\n";
@@ -169,15 +197,17 @@ class GameLoop : public engine::FrameLoop {
       if (!swarm) swarm = s->scene.findObjectOfType<SwarmManager>();
       return swarm ? static_cast<long>(swarm->ElemCount()) : 0L;
     });
-    link_ =
-        std::make_unique<ScriptLink>(*session_, platform_, BotModel::named(options_.bot).value_or(BotModel::perfect()));
+    link_ = std::make_unique<ScriptLink>(*session_, platform_, botModel(), recorder_.get());
     return true;
   }
 
   bool frame(double realSeconds) override {
     Session& s = *session_;
     if (shouldStop(bounded_, s.scene) || platform_.quitRequested()) return false;
-    s.step(realSeconds, realSeconds);
+    const double frameTime =
+        replayer_ ? replayer_->frameTime(s.scene.clock().frameCount + 1) : options_.frameTime.value_or(realSeconds);
+    s.step(frameTime, frameTime);
+    if (recorder_) recorder_->frameDone(frameTime);
     if (platform_.draws() && !options_.screenshot.empty() && s.scene.clock().frameCount == options_.screenshotFrame) {
       std::string error;
       if (!platform_.writeScreenshot(options_.screenshot, error)) {
@@ -193,6 +223,8 @@ class GameLoop : public engine::FrameLoop {
     finished_ = true;
     if (!session_) return;
     link_.reset();
+    if (recorder_) recorder_->detach(*session_);
+    if (replayer_) replayer_->detach(*session_);
     platform_.detach();
     Session& s = *session_;
     {
@@ -203,6 +235,13 @@ class GameLoop : public engine::FrameLoop {
     printSummary(s, failed);
     if (failed) exitCode_ = 1;
     if (!options_.report.empty() && !writeReport(options_, *s.report)) exitCode_ = 1;
+    if (recorder_) {
+      const std::string error = recorder_->write(options_.record, s.scene.clock().frameCount);
+      if (!error.empty()) {
+        std::cerr << "swarm-arena: cannot write the run record: " << error << "\n";
+        exitCode_ = 1;
+      }
+    }
   }
 
   // The game's state for a test watching the page: frames, game time, the live score and
@@ -222,12 +261,59 @@ class GameLoop : public engine::FrameLoop {
     return out.dump();
   }
 
+  // A replay runs its recorded frames one after another, whatever their lengths.
+  double fixedFrameTime() const override { return replayer_ ? kHeadlessFrameTime : options_.frameTime.value_or(0); }
+
   bool finished() const { return finished_; }
   int exitCode() const { return exitCode_; }
 
  private:
-  const Options options_;
+  BotModel botModel() const { return BotModel::named(options_.bot).value_or(BotModel::perfect()); }
+
+  // Reads the record, takes its options, and starts the run from its saved game and
+  // preferences in a data folder of its own (--data-dir, empty, or a temporary one).
+  bool prepareReplay(std::string& error) {
+    try {
+      replayer_ = std::make_unique<RunReplayer>(RunRecord::read(options_.replay));
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+    replayOptions(replayer_->record(), options_);
+    std::error_code ec;
+    if (options_.dataDir.empty()) {
+      std::string folder = (std::filesystem::temp_directory_path() / "swarm-replay-XXXXXX").string();
+      if (!mkdtemp(folder.data())) {
+        error = "cannot make a data folder for the replay";
+        return false;
+      }
+      options_.dataDir = replayData_ = folder;
+    } else if (std::filesystem::exists(options_.dataDir, ec) && !std::filesystem::is_empty(options_.dataDir, ec)) {
+      error = "--replay starts from the recorded saved game: --data-dir " + options_.dataDir.string() +
+              " must be empty or new";
+      return false;
+    }
+    std::filesystem::create_directories(options_.dataDir, ec);
+    const RunRecord& r = replayer_->record();
+    for (const auto& [name, text] : {std::pair{"save.json", r.save}, std::pair{"prefs.json", r.prefs}}) {
+      if (!text) continue;
+      error = engine::writeFileAtomic(options_.dataDir / name, *text);
+      if (!error.empty()) return false;
+    }
+    return true;
+  }
+
+  // Before the back end attaches, so the record keeps (and the replay drops) all it feeds.
+  void attachRecordOrReplay() {
+    if (recorder_) recorder_->attach(*session_);
+    if (replayer_) replayer_->attach(*session_, [this](bool on) { switchBot(*session_, on, botModel()); });
+  }
+
+  Options options_;
   engine::Platform& platform_;
+  std::unique_ptr<RunRecorder> recorder_;
+  std::unique_ptr<RunReplayer> replayer_;
+  std::filesystem::path replayData_;  // made for the replay, removed after it
   Options bounded_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<ScriptLink> link_;

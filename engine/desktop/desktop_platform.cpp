@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/system/application.h"
 #include "engine/core/log.h"
 #include "engine/headless/headless_platform.h"
+#include "engine/system/application.h"
 
 namespace engine {
 
@@ -71,6 +71,10 @@ void DesktopPlatform::run(FrameLoop& loop) {
   if (!window_) {
     while (loop.frame(kHeadlessFrameTime)) {
     }
+    return loop.finish();
+  }
+  if (const double fixed = loop.fixedFrameTime(); fixed > 0) {
+    while (loop.frame(fixed)) present();
     return loop.finish();
   }
   using Clock = std::chrono::steady_clock;

@@ -62,6 +62,7 @@ const Touch* InputState::findTouch(int fingerId) const {
 }
 
 void InputState::touchDown(int fingerId, glm::vec2 position) {
+  if (!passes({.kind = InputEvent::Kind::TouchDown, .finger = fingerId, .position = position})) return;
   pointer_ = position;
   if (Touch* t = findMutable(fingerId)) {
     t->position = position;
@@ -71,6 +72,7 @@ void InputState::touchDown(int fingerId, glm::vec2 position) {
 }
 
 void InputState::touchMove(int fingerId, glm::vec2 position) {
+  if (!passes({.kind = InputEvent::Kind::TouchMove, .finger = fingerId, .position = position})) return;
   pointer_ = position;
   Touch* t = findMutable(fingerId);
   if (!t || t->phase == TouchPhase::Ended) return;
@@ -80,6 +82,7 @@ void InputState::touchMove(int fingerId, glm::vec2 position) {
 }
 
 void InputState::touchUp(int fingerId, glm::vec2 position) {
+  if (!passes({.kind = InputEvent::Kind::TouchUp, .finger = fingerId, .position = position})) return;
   pointer_ = position;
   Touch* t = findMutable(fingerId);
   if (!t) return;
@@ -92,10 +95,12 @@ void InputState::touchUp(int fingerId, glm::vec2 position) {
 }
 
 void InputState::touchCancel(int fingerId) {
+  if (!passes({.kind = InputEvent::Kind::TouchCancel, .finger = fingerId})) return;
   if (Touch* t = findMutable(fingerId)) t->phase = TouchPhase::Canceled;
 }
 
 void InputState::keyDown(Key key) {
+  if (!passes({.kind = InputEvent::Kind::KeyDown, .key = key})) return;
   const int k = static_cast<int>(key);
   if (held_[k]) return;
   held_[k] = true;
@@ -103,6 +108,7 @@ void InputState::keyDown(Key key) {
 }
 
 void InputState::keyUp(Key key) {
+  if (!passes({.kind = InputEvent::Kind::KeyUp, .key = key})) return;
   const int k = static_cast<int>(key);
   if (!held_[k]) return;
   // Pressed and released within one frame: the release shows in the next frame.
@@ -114,9 +120,18 @@ void InputState::keyUp(Key key) {
   up_[k] = true;
 }
 
-void InputState::addText(std::string_view text) { text_ += text; }
+void InputState::addText(std::string_view text) {
+  if (!passes({.kind = InputEvent::Kind::Text, .text = text})) return;
+  text_ += text;
+}
+
+void InputState::setPointer(glm::vec2 position) {
+  if (!passes({.kind = InputEvent::Kind::Pointer, .position = position})) return;
+  pointer_ = position;
+}
 
 void InputState::setScreenSize(int width, int height) {
+  if (!passes({.kind = InputEvent::Kind::ScreenSize, .width = width, .height = height})) return;
   width_ = std::max(1, width);
   height_ = std::max(1, height);
 }

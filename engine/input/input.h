@@ -8,6 +8,7 @@
 // the left mouse button is a finger. A touch that goes down and up within one frame is
 // seen as Began in that frame and Ended in the next.
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
@@ -90,9 +91,40 @@ enum class Key {
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);
 
+// One feeding call, as a filter sees it (see InputState::setFilter).
+struct InputEvent {
+  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Text, Pointer, ScreenSize };
+  Kind kind = Kind::TouchDown;
+  int finger = 0;
+  glm::vec2 position{0.0f};  // touches and the pointer, in pixels
+  Key key = Key::Unknown;
+  std::string_view text{};
+  int width = 0, height = 0;  // ScreenSize
+};
+
 class InputState {
  public:
+  // Sees every feeding call before it applies, and drops it by answering false: a run's
+  // record keeps what it is fed, a replay drops what the back end feeds.
+  using Filter = std::function<bool(const InputEvent&)>;
+
+  // Feeding that passes the filter by, for as long as it lives: what the filter's owner
+  // feeds itself, or what a source it leaves out feeds (the bot).
+  class Unfiltered {
+   public:
+    explicit Unfiltered(InputState& state) : state_(state), saved_(std::move(state.filter_)) { state.filter_ = {}; }
+    ~Unfiltered() { state_.filter_ = std::move(saved_); }
+    Unfiltered(const Unfiltered&) = delete;
+    Unfiltered& operator=(const Unfiltered&) = delete;
+
+   private:
+    InputState& state_;
+    Filter saved_;
+  };
+
   InputState();
+
+  void setFilter(Filter filter) { filter_ = std::move(filter); }
 
   // Start of a frame: ended touches leave, began/moved touches turn stationary, key edges
   // and text input clear, and pending events of the last frame apply.
@@ -106,7 +138,7 @@ class InputState {
   void keyDown(Key key);
   void keyUp(Key key);
   void addText(std::string_view text);
-  void setPointer(glm::vec2 position) { pointer_ = position; }
+  void setPointer(glm::vec2 position);
   void setScreenSize(int width, int height);
   // The screen's edges hidden by a notch, rounded corners or a home indicator, in pixels
   // (zero where the platform reports none); the root canvases keep inside them.
@@ -130,6 +162,7 @@ class InputState {
 
  private:
   Touch* findMutable(int fingerId);
+  bool passes(const InputEvent& e) const { return !filter_ || filter_(e); }
 
   std::vector<Touch> touches_;
   std::vector<int> endNextFrame_;  // finger ids that went up in the frame they began
@@ -142,6 +175,7 @@ class InputState {
   int width_ = 540;
   int height_ = 960;
   Insets insets_;
+  Filter filter_;
 };
 
 // Static reads of the current scene's input.

@@ -4,24 +4,30 @@
 #include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/system/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/system/file_io.h"
 
 namespace engine {
 namespace {
 
 using Kind = ScriptedEvent::Kind;
 
+// About 19 days at 60 frames a second.
+constexpr std::uint64_t kMaxFrame = 100'000'000;
+
 // Orders each phase's events by time; waits stay where they are, as phase boundaries.
-void sortPhases(std::vector<ScriptedEvent>& events) {
+// A phase written in order, as most are, is left as it is (sorting takes a copy's memory).
+void sortPhases(std::deque<ScriptedEvent>& events) {
+  const auto earlier = [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at() < b.at(); };
   auto begin = events.begin();
   while (begin != events.end()) {
     auto end = std::find_if(begin, events.end(), [](const ScriptedEvent& e) { return e.kind == Kind::Wait; });
-    std::stable_sort(begin, end, [](auto& a, auto& b) { return a.time < b.time; });
+    if (!std::is_sorted(begin, end, earlier)) std::stable_sort(begin, end, earlier);
     begin = end == events.end() ? end : end + 1;
   }
 }
@@ -37,7 +43,7 @@ void checkKeys(const nlohmann::json& e, const std::string& where, std::initializ
 }
 
 void readTouch(const nlohmann::json& e, const std::string& where, ScriptedEvent& ev) {
-  checkKeys(e, where, {"time", "touch", "x", "y", "finger"});
+  checkKeys(e, where, {"time", "frame", "touch", "x", "y", "finger"});
   const std::string t = e["touch"].is_string() ? e["touch"].get<std::string>() : "";
   if (t == "down")
     ev.kind = Kind::TouchDown;
@@ -66,7 +72,7 @@ void readTouch(const nlohmann::json& e, const std::string& where, ScriptedEvent&
 }
 
 void readKey(const nlohmann::json& e, const std::string& where, ScriptedEvent& ev) {
-  checkKeys(e, where, {"time", "key", "action"});
+  checkKeys(e, where, {"time", "frame", "key", "action"});
   ev.key = e["key"].is_string() ? keyFromName(e["key"].get<std::string>()) : Key::Unknown;
   if (ev.key == Key::Unknown) refuse(where, "unknown key");
   const nlohmann::json action = e.contains("action") ? e["action"] : nlohmann::json("press");
@@ -84,7 +90,7 @@ void readKey(const nlohmann::json& e, const std::string& where, ScriptedEvent& e
 // An absolute path as written; a relative one inside the script's folder.
 void readScreenshot(const nlohmann::json& e, const std::string& where, const std::filesystem::path& folder,
                     ScriptedEvent& ev) {
-  checkKeys(e, where, {"time", "screenshot"});
+  checkKeys(e, where, {"time", "frame", "screenshot"});
   ev.kind = Kind::Screenshot;
   const std::filesystem::path path = e["screenshot"].is_string() ? e["screenshot"].get<std::string>() : "";
   if (path.extension() != ".png") refuse(where, "screenshot needs a file name ending in .png");
@@ -100,7 +106,7 @@ void readScreenshot(const nlohmann::json& e, const std::string& where, const std
 
 ScriptedEvent readEvent(const nlohmann::json& e, const std::string& where, const std::filesystem::path& folder) {
   ScriptedEvent ev;
-  if (!e.is_object()) refuse(where, "needs a non-negative \"time\"");
+  if (!e.is_object()) refuse(where, "needs a non-negative \"time\" or \"frame\"");
   if (e.contains("wait")) {
     if (!e["wait"].is_string() || e["wait"].get<std::string>().empty()) refuse(where, "wait needs a signal name");
     if (e.contains("time")) refuse(where, "a wait takes no \"time\"");
@@ -109,9 +115,18 @@ ScriptedEvent readEvent(const nlohmann::json& e, const std::string& where, const
     ev.signal = e["wait"].get<std::string>();
     return ev;
   }
-  if (!e.contains("time") || !e["time"].is_number() || e["time"].get<double>() < 0)
-    refuse(where, "needs a non-negative \"time\"");
-  ev.time = e["time"].get<double>();
+  if (e.contains("time") && e.contains("frame")) refuse(where, "takes \"time\" or \"frame\", not both");
+  if (e.contains("frame")) {
+    const nlohmann::json& f = e["frame"];
+    if (!f.is_number_unsigned() || f.get<std::uint64_t>() > kMaxFrame)
+      refuse(where, "frame must be a whole number from 0 to " + std::to_string(kMaxFrame));
+    ev.frame = f.get<long>();
+    ev.byFrame = true;
+  } else if (!e.contains("time") || !e["time"].is_number() || !(e["time"].get<double>() >= 0)) {
+    refuse(where, "needs a non-negative \"time\" or \"frame\"");
+  } else {
+    ev.time = e["time"].get<double>();
+  }
   if (e.contains("touch")) {
     readTouch(e, where, ev);
   } else if (e.contains("key")) {
@@ -119,12 +134,12 @@ ScriptedEvent readEvent(const nlohmann::json& e, const std::string& where, const
   } else if (e.contains("screenshot")) {
     readScreenshot(e, where, folder, ev);
   } else if (e.contains("autoplay")) {
-    checkKeys(e, where, {"time", "autoplay"});
+    checkKeys(e, where, {"time", "frame", "autoplay"});
     if (!e["autoplay"].is_boolean()) refuse(where, "autoplay must be true or false");
     ev.kind = Kind::Autoplay;
     ev.on = e["autoplay"].get<bool>();
   } else if (e.contains("quit")) {
-    checkKeys(e, where, {"time", "quit"});
+    checkKeys(e, where, {"time", "frame", "quit"});
     if (e["quit"] != true) refuse(where, "quit must be true");
     ev.kind = Kind::Quit;
   } else {
@@ -135,7 +150,11 @@ ScriptedEvent readEvent(const nlohmann::json& e, const std::string& where, const
 
 }  // namespace
 
-ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::move(events)) { sortPhases(events_); }
+ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events)
+    : ScriptedInput(
+          std::deque<ScriptedEvent>(std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()))) {}
+
+ScriptedInput::ScriptedInput(std::deque<ScriptedEvent> events) : events_(std::move(events)) { sortPhases(events_); }
 
 ScriptedInput::~ScriptedInput() { detach(); }
 
@@ -147,7 +166,8 @@ ScriptedInput& ScriptedInput::operator=(ScriptedInput&& o) noexcept {
   events_ = std::move(o.events_);
   next_ = o.next_;
   phaseStart_ = o.phaseStart_;
-  lastApplied_ = o.lastApplied_;
+  phaseStartFrame_ = o.phaseStartFrame_;
+  lastAppliedFrame_ = o.lastAppliedFrame_;
   raised_ = std::move(o.raised_);
   used_ = std::move(o.used_);
   std::copy(std::begin(o.last_), std::end(o.last_), std::begin(last_));
@@ -167,14 +187,55 @@ ScriptedInput ScriptedInput::fromFile(const std::filesystem::path& file) {
 }
 
 ScriptedInput ScriptedInput::fromJson(const std::string& text, const std::filesystem::path& folder) {
-  const auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) throw std::runtime_error("not valid JSON");
-  if (!json.is_object() || !json.contains("events") || !json["events"].is_array() || json.size() != 1)
-    throw std::runtime_error("expected {\"events\": [...]} and nothing else");
-  std::vector<ScriptedEvent> events;
+  // Each event is read as soon as it is parsed and then dropped, so a long script keeps only
+  // its events, never a tree of the whole file. Every object is checked for a member given
+  // twice, which the parser would otherwise take the last of.
+  std::deque<ScriptedEvent> events;
+  std::vector<std::vector<std::string>> keys;  // of each open object
   int index = 0;
-  for (const auto& e : json["events"])
-    events.push_back(readEvent(e, "event " + std::to_string(index++) + ": ", folder));
+  bool sawEvents = false;
+  std::optional<bool> clock;  // by frame, once an event says
+  const auto where = [&](int depth) { return depth >= 2 ? "event " + std::to_string(index) + ": " : std::string(); };
+  const auto read = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::object_start:
+        keys.emplace_back();
+        return true;
+      case Event::key: {
+        const std::string key = parsed.get<std::string>();
+        if (keys.empty()) return true;
+        auto& seen = keys.back();
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+          refuse(where(depth), "\"" + key + "\" is given twice");
+        seen.push_back(key);
+        if (depth == 1 && key != "events") throw std::runtime_error("expected {\"events\": [...]} and nothing else");
+        sawEvents = sawEvents || depth == 1;
+        return true;
+      }
+      case Event::object_end:
+        if (!keys.empty()) keys.pop_back();
+        if (depth != 2) return true;
+        events.push_back(readEvent(parsed, where(depth), folder));
+        if (const ScriptedEvent& e = events.back(); e.kind != Kind::Wait) {
+          if (!clock) clock = e.byFrame;
+          if (*clock != e.byFrame) refuse(where(depth), "a script counts in \"time\" or in \"frame\", not both");
+        }
+        ++index;
+        return false;
+      case Event::value:
+        if (depth == 2) refuse(where(depth), "needs a non-negative \"time\" or \"frame\"");
+        return true;
+      case Event::array_start:
+      case Event::array_end:
+        return true;
+    }
+    return true;
+  };
+  const auto json = nlohmann::json::parse(text, read, false);
+  if (json.is_discarded()) throw std::runtime_error("not valid JSON");
+  if (!json.is_object() || !sawEvents || !json["events"].is_array())
+    throw std::runtime_error("expected {\"events\": [...]} and nothing else");
   return ScriptedInput(std::move(events));
 }
 
@@ -183,13 +244,14 @@ void ScriptedInput::add(const ScriptedEvent& e) {
   const auto lastWait = std::find_if(events_.rbegin(), events_.rend(), [](auto& x) { return x.kind == Kind::Wait; });
   const auto begin = std::max(lastWait.base(), events_.begin() + static_cast<long>(next_));
   events_.insert(
-      std::upper_bound(begin, events_.end(), e.time, [](double t, const ScriptedEvent& x) { return t < x.time; }), e);
+      std::upper_bound(begin, events_.end(), e.at(), [](double t, const ScriptedEvent& x) { return t < x.at(); }), e);
 }
 
 void ScriptedInput::attach(Scene& scene) {
   detach();
   scene_ = &scene;
-  subscription_ = scene.frameStarted.subscribe([this] { applyDue(scene_->input(), scene_->clock().unscaledTime); });
+  subscription_ = scene.frameStarted.subscribe(
+      [this] { applyDue(scene_->input(), scene_->clock().unscaledTime, scene_->clock().frameCount); });
 }
 
 void ScriptedInput::detach() {
@@ -197,10 +259,10 @@ void ScriptedInput::detach() {
   scene_ = nullptr;
 }
 
-void ScriptedInput::signal(const std::string& name, double at) {
+void ScriptedInput::signal(const std::string& name, double at, long frame) {
   // Once every event is applied no wait is left to take a raise: keep nothing.
   if (finished()) return;
-  raised_[name].push_back(at);
+  raised_[name].push_back({at, frame});
 }
 
 std::string ScriptedInput::waitingFor() const {
@@ -212,12 +274,19 @@ bool ScriptedInput::passWait() {
   const auto raises = raised_.find(wait.signal);
   if (raises == raised_.end()) return false;
   std::size_t& used = used_[wait.signal];
-  const std::vector<double>& times = raises->second;
-  while (used < times.size() && times[used] < lastApplied_) ++used;
-  if (used == times.size()) return false;
-  phaseStart_ = lastApplied_ = times[used++];
+  const std::vector<Raise>& all = raises->second;
+  while (used < all.size() && all[used].frame < lastAppliedFrame_) ++used;
+  if (used == all.size()) return false;
+  const Raise& raise = all[used++];
+  phaseStart_ = raise.time;
+  phaseStartFrame_ = lastAppliedFrame_ = raise.frame;
   ++next_;
   return true;
+}
+
+bool ScriptedInput::due(const ScriptedEvent& e, double now, long frame) const {
+  if (e.byFrame) return phaseStartFrame_ + e.frame <= frame;
+  return phaseStart_ + e.time <= now + 1e-9;
 }
 
 void ScriptedInput::command(const ScriptedEvent& e) {
@@ -233,16 +302,16 @@ glm::vec2 ScriptedInput::touchAt(const ScriptedEvent& e, glm::vec2 screen) {
   return last_[e.finger];
 }
 
-void ScriptedInput::applyDue(InputState& input, double now) {
+void ScriptedInput::applyDue(InputState& input, double now, long frame) {
   const glm::vec2 screen(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight()));
   while (next_ < events_.size()) {
     if (events_[next_].kind == Kind::Wait) {
       if (!passWait()) return;
       continue;
     }
-    if (phaseStart_ + events_[next_].time > now + 1e-9) return;
+    if (!due(events_[next_], now, frame)) return;
     const ScriptedEvent& e = events_[next_++];
-    lastApplied_ = now;
+    lastAppliedFrame_ = frame;
     switch (e.kind) {
       case Kind::TouchDown:
         input.touchDown(e.finger, touchAt(e, screen));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include "engine/core/scene_flag.h"
 #include "engine/math/conventions.h"
 #include "engine/physics/physics_world.h"
 
@@ -17,8 +18,9 @@ class Physics {
 
   // On: every query first syncs the world, so it sees the transforms as they are now.
   // Off: transform changes reach queries only at the sync after each physics step or at
-  // syncTransforms().
-  static inline bool autoSyncTransforms = true;
+  // syncTransforms(). A setting of each scene (on in a new one).
+  struct AutoSyncTag;
+  static inline SceneFlag<AutoSyncTag, true> autoSyncTransforms;
 
   static void syncTransforms();
 

@@ -34,6 +34,9 @@ class FrameLoop {
   virtual bool start() = 0;
   virtual bool frame(double realSeconds) = 0;
   virtual void finish() = 0;
+  // Positive when every frame stands for this much time whatever the wall clock says: the
+  // back end then runs frames one after another without waiting for real time.
+  virtual double fixedFrameTime() const { return 0; }
 };
 
 // Where a scene's mix is heard. An output hooks itself into its scene's render step and

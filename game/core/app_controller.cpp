@@ -20,7 +20,7 @@ auto& inventory(SavedDataController& controller) { return controller.SavedData()
 
 void AppController::awake() {
   engine::Application::setTargetFrameRate(60);
-  engine::Physics::autoSyncTransforms = false;
+  engine::Physics::autoSyncTransforms.set(*scene(), false);
   CoreController* core = coreGame.get();
   if (!core) return;
   subscribedTo_ = core;

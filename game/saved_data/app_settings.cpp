@@ -12,7 +12,7 @@ bool AppSettings::VibrationsEnabled() {
 }
 
 void AppSettings::VibrationsEnabled(bool value) {
-  VibrationManager::Enabled = value;
+  if (engine::Scene* s = scene()) VibrationManager::Enabled.set(*s, value);
   SavedDataController* controller = savedDataController.get();
   if (!controller) return;
   controller->SavedData().vibrationEnabled = value;
@@ -35,7 +35,7 @@ void AppSettings::AudioEnabled(bool value) {
 void AppSettings::AwakeInstance() {
   if (!savedDataController)
     engine::logError("AppSettings has no savedDataController: the settings are not saved", this);
-  VibrationManager::Enabled = VibrationsEnabled();
+  if (engine::Scene* s = scene()) VibrationManager::Enabled.set(*s, VibrationsEnabled());
   ApplyAudio(AudioEnabled());
 }
 

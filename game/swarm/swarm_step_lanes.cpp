@@ -10,8 +10,9 @@
 // processor's vector instruction.
 
 // On x86-64 the kernel is also built for processors with 512-bit and with 256-bit vectors,
-// and the widest the processor has is picked: a batch is then one or two vectors.
-#if defined(__x86_64__) && defined(__GNUC__)
+// and the widest the processor has is picked: a batch is then one or two vectors (not in the
+// ThreadSanitizer build, SWARM_STEP_NO_CLONES, whose run-time cannot take the picking).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(SWARM_STEP_NO_CLONES)
 #define SWARM_STEP_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define SWARM_STEP_CLONES

@@ -69,6 +69,16 @@ TEST(CommandLineTest, BadOptionsExitTwoWithOneLine) {
       {"--balance", "0-0", "--data-dir", "data"},
       {"--balance", "0-0", "--autoplay"},
       {"--balance", "0-0", "--input", SA_EXECUTABLE},
+      {"--frame-time", "0"},
+      {"--frame-time", "1/0"},
+      {"--frame-time", "2"},
+      {"--frame-time", "1/60s"},
+      {"--replay", "/nonexistent/run.json"},
+      {"--replay", SA_EXECUTABLE, "--autoplay"},
+      {"--replay", SA_EXECUTABLE, "--seed", "3"},
+      {"--replay", SA_EXECUTABLE, "--record", "again.json"},
+      {"--record", "run.json", "--balance", "0-0"},
+      {"--headless", "--replay", SA_EXECUTABLE},  // not a record
   };
   for (const auto& args : cases) {
     auto r = runGame(args);

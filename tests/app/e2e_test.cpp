@@ -1,7 +1,9 @@
 // The real game played end to end in a window under a private X server, as a player plays
 // it: scripted taps on the screens, the bot where a section has to be cleared, adverts as
 // shipped (answered after a short video). The scripts wait for what the game raises (the
-// run report's events) rather than for fixed times, so slow frames only stretch the run.
+// run report's events) and count frames from there; every frame is 1/60 s of game and real
+// time (--frame-time) and the seed is fixed, so frame N shows the same picture on any
+// machine, however loaded.
 // Each screen the run passes through is captured; a capture must hold that screen's panels
 // where the content's layout puts them, coloured as authored, and that place must look
 // different in a capture of another screen. The saved game is checked after the run.
@@ -26,12 +28,6 @@
 #include "toolkit/persistence/persitant_data_utils.h"
 
 namespace {
-
-#ifdef SA_SANITIZED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 using nlohmann::json;
 using testing_support::Image;
@@ -212,12 +208,14 @@ struct Expect {
 constexpr double kButton = 0.4;
 constexpr double kText = 0.01;
 
-// The fight's captures. A shot's tracer and muzzle flash last less than the time between two
-// shots, so captures exactly that far apart all meet the shots at one point of their cycle
-// and, in some runs, miss every tracer; a step a little shorter walks them over the cycle.
-constexpr int kFightCaptures = 26;
-constexpr double kFightCaptureStep = 0.115;
-double fightCaptureTime(int i) { return 1.0 + kFightCaptureStep * i; }
+// Frames are this long in game and real time.
+constexpr int kFramesPerSecond = 60;
+
+// The fight's captures: every frame over the bot's first shots at the next section, about
+// three cycles of the weapon.
+constexpr int kFightCaptures = 40;
+constexpr int kFightStart = 12;
+double fightCaptureTime(int i) { return static_cast<double>(kFightStart + i) / kFramesPerSecond; }
 
 // The first component with the given id in a template's tree, or null.
 const json* componentWithId(const json& node, const std::string& id) {
@@ -235,20 +233,23 @@ class EndToEndTest : public ::testing::Test {
     if (display_.display().empty()) GTEST_SKIP() << "no Xvfb available";
   }
 
-  // Taps the middle of a panel. The finger stays down for a quarter second, so that on a
-  // loaded machine the press and the release still fall in different frames.
-  static void tap(json& events, double time, const Panel& p) {
+  // Taps the middle of a panel: down in one frame, up two frames later.
+  static void tap(json& events, int frame, const Panel& p) {
     const glm::vec2 at = p.tapAt();
-    events.push_back({{"time", time}, {"touch", "down"}, {"x", at.x}, {"y", at.y}});
-    events.push_back({{"time", time + 0.25}, {"touch", "up"}});
+    events.push_back({{"frame", frame}, {"touch", "down"}, {"x", at.x}, {"y", at.y}});
+    events.push_back({{"frame", frame + 2}, {"touch", "up"}});
   }
 
   // Runs the game on the script; the report is read back. Adverts show for a second, then
   // close as watched to the end.
   json run(const json& events, const std::vector<std::string>& extraArgs = {}) {
     dir_.write("script.json", json{{"events", events}}.dump(1));
-    std::vector<std::string> args = {"--input",  (dir_.path() / "script.json").string(), "--data-dir", data().string(),
-                                     "--report", (dir_.path() / "report.json").string(), "--seconds",  "240"};
+    std::vector<std::string> args = {"--input",      (dir_.path() / "script.json").string(),
+                                     "--data-dir",   data().string(),
+                                     "--report",     (dir_.path() / "report.json").string(),
+                                     "--seconds",    "240",
+                                     "--frame-time", "1/60",
+                                     "--seed",       "7"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     result_ = testing_support::runGame(args,
                                        {"DISPLAY=" + display_.display(), "SDL_AUDIODRIVER=dummy",
@@ -346,36 +347,33 @@ const Panels& ui() {
 TEST_F(EndToEndTest, ASectionClearedPausedThenLostThenRetriedStraightBackIntoTheLevel) {
   json events = json::array();
   events.push_back({{"wait", "onWarmup"}});  // the main menu opens with the warmed-up level
-  events.push_back({{"time", 1.0}, {"screenshot", "menu.png"}});
-  tap(events, 1.2, ui().play);
+  events.push_back({{"frame", 60}, {"screenshot", "menu.png"}});
+  tap(events, 66, ui().play);
   events.push_back({{"wait", "onGameStarted"}});
-  events.push_back({{"time", 0}, {"autoplay", true}});
+  events.push_back({{"frame", 0}, {"autoplay", true}});
   events.push_back({{"wait", "onSectionCompleted"}});
-  // The next section moves a second after it is built, and the bot fires at it, a shot's
-  // tracer lasting a few hundredths of a second: many captures over three seconds, since
-  // on a loaded machine the game clock falls behind the script's real time.
+  // The bot fires at the next section, a shot's tracer lasting a few frames: a capture of
+  // every frame over one cycle of the shots.
   events.push_back({{"wait", "onSectionChanged"}});
   std::vector<std::string> fights;
   for (int i = 0; i < kFightCaptures; ++i) {
     fights.push_back("fight" + std::to_string(i) + ".png");
-    events.push_back({{"time", fightCaptureTime(i)}, {"screenshot", fights.back()}});
+    events.push_back({{"frame", kFightStart + i}, {"screenshot", fights.back()}});
   }
-  events.push_back({{"time", 4.2}, {"autoplay", false}});
-  tap(events, 4.4, ui().pauseButton);
-  events.push_back({{"time", 5.2}, {"screenshot", "pause.png"}});
-  tap(events, 5.5, ui().resume);
+  events.push_back({{"frame", 120}, {"autoplay", false}});
+  tap(events, 126, ui().pauseButton);
+  events.push_back({{"frame", 160}, {"screenshot", "pause.png"}});
+  tap(events, 166, ui().resume);
   events.push_back({{"wait", "onGameOver"}});
-  // Times leave room for the screens' fades on a loaded machine, where the game clock
-  // falls behind the script's real time when frames are long; a missed tap still shows,
-  // since the revive offer lasts five seconds.
-  events.push_back({{"time", 1.5}, {"screenshot", "revive.png"}});
-  tap(events, 1.8, ui().noThanks);
-  events.push_back({{"time", 4.0}, {"screenshot", "retry.png"}});
-  tap(events, 4.3, ui().retry);
+  // Once the game over screen has faded in; the revive offer lasts five seconds.
+  events.push_back({{"frame", 60}, {"screenshot", "revive.png"}});
+  tap(events, 66, ui().noThanks);
+  events.push_back({{"frame", 150}, {"screenshot", "retry.png"}});
+  tap(events, 156, ui().retry);
   events.push_back({{"wait", "onGameExited"}});
   events.push_back({{"wait", "onGameStarted"}});
-  events.push_back({{"time", 1.0}, {"screenshot", "replay.png"}});
-  events.push_back({{"time", 1.1}, {"quit", true}});
+  events.push_back({{"frame", 60}, {"screenshot", "replay.png"}});
+  events.push_back({{"frame", 66}, {"quit", true}});
 
   const json report = run(events);
   ASSERT_TRUE(report.is_object()) << output();
@@ -407,16 +405,13 @@ TEST_F(EndToEndTest, ASectionClearedPausedThenLostThenRetriedStraightBackIntoThe
     const double share = shareOf(shot(name), tracerPath, ui().tracer, 48);
     if (share > bestTracer) bestTracer = share, fightShot = name;
   }
-  // A tracer lives a few hundredths of a second; under the sanitizers a frame takes several
-  // times longer and shows it already faded, so the normal build alone checks it.
-  if (!kSanitized) {
-    EXPECT_GT(bestTracer, 0.001) << "no tracer in any capture of the fight";
-    EXPECT_GT(bestTracer, 4 * menuTracer) << "the tracer's colour was there before any shot";
-  }
+  EXPECT_GT(bestTracer, 0.001) << "no tracer in any capture of the fight";
+  EXPECT_GT(bestTracer, 4 * menuTracer) << "the tracer's colour was there before any shot";
   shots.push_back(fightShot);
 
   // "No thanks" is grey like some arenas' floors behind it, so its colour proves nothing;
-  // the retry tap at 4.3 s answering (the offer lasts 5 s) shows it put the offer away.
+  // the retry tap 2.6 s after the offer (which lasts 5 s) answering shows it put the offer
+  // away.
   checkScreens(shots, {
                           {"menu.png", ui().play, kButton, "replay.png"},
                           {"menu.png", ui().settings, kButton, fightShot},
@@ -441,7 +436,7 @@ TEST_F(EndToEndTest, ASectionClearedPausedThenLostThenRetriedStraightBackIntoThe
 }
 
 // A content folder like the shipped one whose first level is two short sections of slow
-// packs, so the bot wins it in every run however slow the frames.
+// packs, so the bot wins it.
 std::filesystem::path easyContent(const testing_support::TempDir& dir) {
   const std::filesystem::path content = dir.path() / "content";
   std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
@@ -458,19 +453,19 @@ std::filesystem::path easyContent(const testing_support::TempDir& dir) {
 TEST_F(EndToEndTest, ALevelWonWithConfettiThenContinuedToTheNextLevel) {
   json events = json::array();
   events.push_back({{"wait", "onWarmup"}});
-  tap(events, 1.0, ui().play);
+  tap(events, 60, ui().play);
   events.push_back({{"wait", "onGameStarted"}});
-  events.push_back({{"time", 0}, {"autoplay", true}});
-  events.push_back({{"time", 1.0}, {"screenshot", "playing.png"}});
+  events.push_back({{"frame", 0}, {"autoplay", true}});
+  events.push_back({{"frame", 60}, {"screenshot", "playing.png"}});
   events.push_back({{"wait", "onGameWon"}});
-  events.push_back({{"time", 0}, {"autoplay", false}});
+  events.push_back({{"frame", 0}, {"autoplay", false}});
   // The confetti spread over the view, seen through the victory screen's dim layer.
-  events.push_back({{"time", 0.8}, {"screenshot", "confetti.png"}});
-  events.push_back({{"time", 1.0}, {"screenshot", "victory.png"}});
-  tap(events, 1.3, ui().continueButton);
+  events.push_back({{"frame", 48}, {"screenshot", "confetti.png"}});
+  events.push_back({{"frame", 60}, {"screenshot", "victory.png"}});
+  tap(events, 78, ui().continueButton);
   events.push_back({{"wait", "onGameExited"}});
-  events.push_back({{"time", 1.0}, {"screenshot", "menu_next.png"}});
-  events.push_back({{"time", 1.1}, {"quit", true}});
+  events.push_back({{"frame", 60}, {"screenshot", "menu_next.png"}});
+  events.push_back({{"frame", 66}, {"quit", true}});
 
   testing_support::TempDir content;
   const json report = run(events, {"--content", easyContent(content).string()});
@@ -508,10 +503,72 @@ TEST_F(EndToEndTest, ALevelWonWithConfettiThenContinuedToTheNextLevel) {
   EXPECT_EQ(save->inventory.GetCount(SavedDataTUType::CURRENCY), report["final"]["coins"].get<long long>());
 }
 
-// Wherever the shots' cycle starts against the script's clock, some capture of the fight
-// lands in the first half of a shot's tracer and muzzle flash (the other half leaves room
-// for the frame the capture waits for). A shot is fired in the first physics step after the
-// weapon's cooldown has passed.
+// A run recorded with --record plays again with --replay, headless and in a window, to the
+// same report: a level won, an upgrade bought, a game lost and revived after an advert, lost
+// again and retried. The run starts from a saved game with coins, which the record carries.
+TEST_F(EndToEndTest, ARecordedRunWithAReviveARetryAPurchaseAndAWinReplaysToTheSameReport) {
+  testing_support::TempDir content;
+  const std::string easy = easyContent(content).string();
+  {
+    engine::ApplicationConfig config;
+    config.dataDir = data();
+    engine::Application::configure(config);
+    SavedData start;
+    start.inventory.SetCount(SavedDataTUType::CURRENCY, 500);
+    std::filesystem::create_directories(data());
+    VORN::OndraToolkit::PersitantDataUtils::SaveData("save.json", start);
+  }
+  const Panel upgrade = panel("main_menu.json", {"Upgrade_fireRate"});
+  json events = json::array();
+  events.push_back({{"wait", "onWarmup"}});
+  tap(events, 30, ui().play);
+  events.push_back({{"wait", "onGameStarted"}});
+  events.push_back({{"frame", 0}, {"autoplay", true}});
+  events.push_back({{"wait", "onGameWon"}});
+  events.push_back({{"frame", 0}, {"autoplay", false}});
+  tap(events, 78, ui().continueButton);
+  events.push_back({{"wait", "onGameExited"}});
+  tap(events, 60, upgrade);
+  tap(events, 90, ui().play);
+  events.push_back({{"wait", "onGameOver"}});  // standing still
+  tap(events, 60, ui().revive);
+  events.push_back({{"wait", "onRevive"}});
+  events.push_back({{"wait", "onGameOver"}});
+  tap(events, 150, ui().retry);
+  events.push_back({{"wait", "onGameStarted"}});
+  events.push_back({{"frame", 30}, {"quit", true}});
+  const std::filesystem::path record = dir_.path() / "run.record.json";
+  const json recorded = run(events, {"--content", easy, "--record", record.string()});
+  ASSERT_TRUE(recorded.is_object()) << output();
+  EXPECT_EQ(output().find("while waiting for"), std::string::npos) << output();
+  const std::vector<std::string> names = eventNames(recorded);
+  for (const char* event : {"onGameWon", "onRevive", "onGameOver"})
+    EXPECT_NE(std::find(names.begin(), names.end(), event), names.end()) << event << ": " << recorded.dump();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "onGameStarted"), 4) << "won, lost, revived, retried";
+  const auto save = saved();
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->inventory.GetCount(SavedDataTUType::LEVEL_IDX), 1);
+  std::ifstream saveFile(data() / "save.json");
+  const std::string saveText((std::istreambuf_iterator<char>(saveFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saveText.find("\"fireRate\""), std::string::npos) << "the upgrade bought: " << saveText;
+
+  const auto replay = [&](const std::string& name, std::vector<std::string> args,
+                          std::vector<std::string> env) -> json {
+    const auto report = dir_.path() / (name + ".json");
+    args.insert(args.end(), {"--replay", record.string(), "--content", easy, "--report", report.string()});
+    env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "SA_ADS_VIDEO_SECONDS=1", "SA_ADS_FORCED_RESULT=finished",
+                           "ASAN_OPTIONS=detect_leaks=0"});
+    const auto r = testing_support::runGame(args, env, 360);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.exitCode == 0 ? readJson(report) : json();
+  };
+  EXPECT_EQ(replay("headless", {"--headless"}, {}), recorded);
+  EXPECT_EQ(replay("windowed", {}, {"DISPLAY=" + display_.display()}), recorded);
+}
+
+// Wherever the shots' cycle starts against the frames, some capture of the fight lands in the
+// first half of a shot's tracer and muzzle flash, before they fade. A shot is fired in the
+// first physics step after the weapon's cooldown has passed.
 TEST(FightCaptureTest, SomeCaptureMeetsAShotWhereverTheShotsCycleStarts) {
   const double cooldown = readJson(kContent / "defs/core.json")["weaponDef"]["cooldown"].get<double>();
   const double step = engine::Clock{}.fixedDeltaTime;

@@ -300,9 +300,9 @@ TEST(WindowTest, ScreenshotOfAChosenFrameShowsTheMenuOverTheArena) {
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb available";
   testing_support::TempDir dir;
   const auto shot = (dir.path() / "shot.png").string();
-  // Late enough for the menu's show animation to have ended on a fast machine.
-  auto r = testing_support::runGame({"--frames", "50", "--screenshot", shot, "--screenshot-frame", "40", "--data-dir",
-                                     (dir.path() / "data").string()},
+  // Frames of 1/60 s whatever the machine: frame 40 comes after the menu's show animation.
+  auto r = testing_support::runGame({"--frames", "50", "--frame-time", "1/60", "--screenshot", shot,
+                                     "--screenshot-frame", "40", "--data-dir", (dir.path() / "data").string()},
                                     windowedEnv(x, "no_such_driver"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("ran 50 frames"), std::string::npos) << "the game goes on after the screenshot";
@@ -318,8 +318,9 @@ TEST(WindowTest, ScreenshotOfAChosenFrameShowsTheMenuOverTheArena) {
   expectStartButtonDrawn(img);
 }
 
-// The window is resized as soon as it appears; the screenshot comes late; then a click
-// where the new layout puts the start button starts a game, so touches map to the new size.
+// The window is resized as soon as it appears; the screenshot comes ten seconds later, long
+// after the resize even on a loaded machine; then a click where the new layout puts the
+// start button starts a game, so touches map to the new size, and the run ends there.
 TEST(WindowTest, AfterAResizeTheMenuIsLaidOutForTheNewSizeAndAnswersClicks) {
   testing_support::VirtualDisplay x;
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb available";
@@ -329,19 +330,21 @@ TEST(WindowTest, AfterAResizeTheMenuIsLaidOutForTheNewSizeAndAnswersClicks) {
   constexpr int kWidth = 720, kHeight = 720;
   testing_support::ProcessResult r;
   std::atomic<bool> ended = false;
+  dir.write("quit.json", R"({"events": [{"wait": "onGameStarted"}, {"frame": 1, "quit": true}]})");
   std::thread game([&] {
-    r = testing_support::runGame({"--frames", "450", "--screenshot", shot.string(), "--screenshot-frame", "120",
-                                  "--data-dir", (dir.path() / "data").string()},
-                                 windowedEnv(x, "dummy"), 300);
+    r = testing_support::runGame(
+        {"--frames", "7200", "--screenshot", shot.string(), "--screenshot-frame", "600", "--input",
+         (dir.path() / "quit.json").string(), "--data-dir", (dir.path() / "data").string()},
+        windowedEnv(x, "dummy"), 300);
     ended = true;
   });
   const std::string xdotool = "DISPLAY=" + x.display() + " timeout 60 xdotool search --sync --name '^Swarm Arena$' ";
   const int resized = std::system(
       (xdotool + "windowsize %1 " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " >/dev/null").c_str());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-  while (!ended && !std::filesystem::exists(shot) && std::chrono::steady_clock::now() < deadline)
+  // Until the file is whole: a PNG being written does not load yet.
+  while (!ended && testing_support::loadPng(shot).width == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the file is complete
   const Button b = startButton(kWidth, kHeight);
   const int clicked = std::system((xdotool + "mousemove --window %1 " + std::to_string((b.x0 + b.x1) / 2) + " " +
                                    std::to_string((b.y0 + b.y1) / 2) + " click 1 >/dev/null")

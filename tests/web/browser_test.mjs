@@ -2,6 +2,9 @@
 // touch: the main menu drawn as authored, a tap on Play starts a game, holding and dragging
 // aims and fires until the score rises, letting go loses the game and shows its game-over
 // panel, a hidden page stops game time, and a reload keeps the saved level and best score.
+// The page runs on fixed frames of 1/60 s (--frame-time), and the test waits on the game's
+// own state through the page's status hook (frames, events, score), never on fixed sleeps,
+// so a loaded machine only makes it slower.
 //   node tests/web/browser_test.mjs SITE_DIR [--shots DIR] [--verbose]
 import { readFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -18,7 +21,6 @@ function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
 }
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 
 // ---- where the content puts its panels ----------------------------------------------------
 
@@ -96,15 +98,26 @@ async function screenshot(page, name) {
   return png;
 }
 
-async function waitStatus(page, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  let s = await status(page);
-  while (!test(s) && Date.now() < end) {
-    await sleep(250);
-    s = await status(page);
-  }
-  return s;
+// Waits, at most timeoutMs, until the game's status passes the test (a string of JavaScript
+// over s, with arg); the last status seen.
+async function waitStatus(page, test, arg, timeoutMs) {
+  await page.waitForFunction(({ test, arg }) => new Function('s', 'arg', 'return ' + test)(Module.saStatus(), arg),
+                             { test, arg }, { polling: 'raf', timeout: timeoutMs }).catch(() => {});
+  return status(page);
 }
+
+// The game's frames go on n more (1/60 s of game time each).
+async function waitFrames(page, n, timeoutMs = 60000) {
+  const target = (await status(page)).frames + n;
+  return waitStatus(page, 's.frames >= arg', target, timeoutMs);
+}
+
+// The page's own animation frames, which go on while the game stands still.
+const waitPageFrames = (page, n) => page.evaluate(n => new Promise(done => {
+  let left = n;
+  const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+  requestAnimationFrame(tick);
+}), n);
 
 // ---- the run ----------------------------------------------------------------------------
 
@@ -116,7 +129,7 @@ try {
   const cdp = await context.newCDPSession(page);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 
-  await page.goto(server.url);
+  await page.goto(server.url + '?arg=--frame-time&arg=1/60');
   const readyMs = await waitReady(page);
   console.log(`main menu drawn ${Math.round(readyMs)} ms after the page started loading`);
   const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height,
@@ -127,7 +140,7 @@ try {
   const scrolls = await page.evaluate(() => document.scrollingElement.scrollHeight <= window.innerHeight);
   check(scrolls, 'the page has nothing to scroll');
 
-  await sleep(1500);  // the menu's show animation
+  await waitFrames(page, 90);  // the menu's show animation
   const play = panel('main_menu.json', 'Play');
   const menu = await screenshot(page, 'menu');
   const playShare = await colourShare(page, menu, { ...play, y0: play.y0, y1: play.y0 + (play.y1 - play.y0) * 0.3 },
@@ -136,28 +149,32 @@ try {
 
   const before = await status(page);
   await page.touchscreen.tap(play.centre.x, play.centre.y);
-  let s = await waitStatus(page, x => (x.events.onGameStarted || 0) > (before.events.onGameStarted || 0), 15000);
+  let s = await waitStatus(page, '(s.events.onGameStarted || 0) > arg', before.events.onGameStarted || 0, 15000);
   check((s.events.onGameStarted || 0) > (before.events.onGameStarted || 0), 'a tap on Play starts a game');
 
   // Hold a finger down and drag it a little: the player fires and turns. Between holds the
   // finger lifts for a moment, and the player turns towards the nearest danger.
   const y = phone.height * 0.6;
-  const holdEnd = Date.now() + 45000;
+  const holdEnd = s.frames + 45 * 60;
   let score = 0;
-  while (Date.now() < holdEnd && score <= 0) {
+  while (s.frames < holdEnd && score <= 0) {
     await touch('touchStart', [{ x: phone.width / 2, y, id: 0 }]);
     for (let t = 0; t < 40; ++t) {
       await touch('touchMove', [{ x: phone.width / 2 + Math.sin(t / 4) * 12, y, id: 0 }]);
-      await sleep(50);
+      await waitFrames(page, 3);
     }
-    score = (await status(page)).score;
+    s = await status(page);
+    score = s.score;
     if (score > 0) break;
     await touch('touchEnd', []);
-    await sleep(700);
+    s = await waitFrames(page, 42);
   }
   check(score > 0, `holding and dragging fires and the score rises (${score})`);
   const playShot = await screenshot(page, 'play');
-  const coin = panel('hud.json', 'Icon');
+  // The coin icon's place follows the counter's digits: take it from the game, its colour
+  // from the content.
+  const coinRect = (await page.evaluate(() => Module.saUiRects('Coins'))).find(r => r.name === 'Icon');
+  const coin = { ...panel('hud.json', 'Icon'), ...coinRect };
   const coinShare = await colourShare(page, playShot, coin, [coin.colour], 0.3);
   check(coinShare > 0.5, `the HUD's coin counter is drawn where and as authored (${coinShare.toFixed(2)})`);
   await touch('touchEnd', []);
@@ -171,22 +188,21 @@ try {
   }, hidden);
   await setHidden(true);
   const hiddenAt = (await status(page)).gameTime;
-  await sleep(1500);
+  await waitPageFrames(page, 90);
   const hiddenLater = (await status(page)).gameTime;
   check(hiddenLater === hiddenAt, `game time stands still on a hidden page (${hiddenAt} -> ${hiddenLater})`);
   await setHidden(false);
   // Back on the page the game waits on its pause overlay until the player taps to resume.
-  await sleep(300);
+  await waitFrames(page, 18);
   const resume = panel('pause.json', 'ResumeButton');
   await page.touchscreen.tap(resume.centre.x, resume.centre.y);
-  await sleep(1000);
-  const visibleLater = (await status(page)).gameTime;
+  const visibleLater = (await waitFrames(page, 60)).gameTime;
   check(visibleLater > hiddenLater, `game time goes on once the page is visible and resumed (${visibleLater})`);
 
   // Without the player firing, the swarm reaches them: the game is lost.
-  s = await waitStatus(page, x => (x.events.onGameOver || 0) > 0, 180000);
+  s = await waitStatus(page, '(s.events.onGameOver || 0) > 0', 0, 180000);
   check((s.events.onGameOver || 0) > 0, `left alone the player loses (game over at ${s.gameTime.toFixed(1)} s)`);
-  await sleep(1500);  // the panel's show animation
+  await waitFrames(page, 90);  // the panel's show animation
   const over = await screenshot(page, 'game_over');
   const offer = panel('game_over.json', 'Revive'), retry = panel('game_over.json', 'RetryButton');
   const overShare = await colourShare(page, over, { ...offer, y1: offer.y0 + (offer.y1 - offer.y0) * 0.25 },
@@ -196,7 +212,7 @@ try {
   check(saved.bestScore >= scoreAtRelease && saved.bestScore > 0, `the best score is kept (${saved.bestScore})`);
 
   // A reload starts from browser storage: the saved level and best score are there.
-  await sleep(500);
+  await waitFrames(page, 30);  // the save reaches browser storage
   await page.reload();
   await waitReady(page);
   const reloaded = (await status(page)).final;

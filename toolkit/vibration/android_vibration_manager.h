@@ -3,7 +3,8 @@
 // run (the activity, the vibrator, the SDK level, the default amplitude, the capability
 // answers) is fetched once and kept, so a vibration costs two calls into the Android
 // runtime from SDK 26 on (create the effect, vibrate) and one below (the legacy call).
-// Failures of the Android calls propagate to the caller as engine::AndroidError.
+// Failures of the Android calls propagate to the caller as engine::AndroidError. The kept
+// answers belong to the thread that asked, as the bridge does away from Android.
 
 #include <cstdint>
 #include <optional>
@@ -39,11 +40,13 @@ class AndroidVibrationManager : public engine::Component {
   static int DefaultAmplitude();
   static bool UsesEffects() { return SdkInt() >= 26; }
 
-  static inline engine::AndroidObjectRef currentActivity;
-  static inline engine::AndroidObjectRef vibrator;
-  static inline bool setUp_ = false;
-  static inline std::optional<int> defaultAmplitude;
-  static inline std::optional<bool> _hasVibrator;
-  static inline std::optional<bool> _hasAmplitudeControl;
-  static inline std::optional<int> _sdkInt;
+  // Kept beside the bridge they come from, which is this thread's (a session's): runs on
+  // other threads keep their own.
+  static inline thread_local engine::AndroidObjectRef currentActivity;
+  static inline thread_local engine::AndroidObjectRef vibrator;
+  static inline thread_local bool setUp_ = false;
+  static inline thread_local std::optional<int> defaultAmplitude;
+  static inline thread_local std::optional<bool> _hasVibrator;
+  static inline thread_local std::optional<bool> _hasAmplitudeControl;
+  static inline thread_local std::optional<int> _sdkInt;
 };

@@ -4,11 +4,13 @@
 // strictly stronger: it is dropped and does not refresh the record. Otherwise the type's
 // duration and amplitude go to the Android bridge.
 //
-// Every member is static; the component needs no instance.
+// Every member is static; the component needs no instance. Whether vibrations are on is
+// kept by each scene; the record of the last vibration by each thread.
 
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/scene_flag.h"
 
 namespace VORN::OndraToolkit::Vibration {
 
@@ -17,7 +19,9 @@ class VibrationManager : public engine::Component {
   // In priority order.
   enum class VibrationType { SMALL = 0, MEDIUM = 1, BIG = 2 };
 
-  static inline bool Enabled = true;
+  // A setting of the current scene, so each run has its own (on in a new scene).
+  struct EnabledTag;
+  static inline engine::SceneFlag<EnabledTag, true> Enabled;
   static inline float MinDelay = 0.1f;              // seconds protecting a vibration from weaker or equal ones
   static inline std::int64_t AndroidSmallLen = 25;  // milliseconds
   static inline int AndroidSmallAmplitude = 64;     // 1..255

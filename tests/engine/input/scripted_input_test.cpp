@@ -1,6 +1,6 @@
-// Scripted input phases, commands and their errors: waits anchor the times after them at a
-// signal's raise (the first since the event before the wait), commands reach the handler at their times, screenshot
-// paths stay inside the script's folder.
+// Scripted input phases, commands and their errors: waits anchor the frames and times after
+// them at a signal's raise (the first since the event before the wait), commands reach the
+// handler when due, screenshot paths stay inside the script's folder.
 #include "engine/input/scripted_input.h"
 
 #include "tests/harness/harness.h"
@@ -9,7 +9,8 @@ namespace {
 
 using Kind = engine::ScriptedEvent::Kind;
 
-// Applies the script at each time in turn and lists what happened, one word per event.
+// Applies the script at each time in turn, one frame each, and lists what happened, one word
+// per event.
 class ScriptRun {
  public:
   explicit ScriptRun(engine::ScriptedInput& script) : script_(script) {
@@ -22,7 +23,7 @@ class ScriptRun {
   std::vector<std::string> at(double now) {
     seen_.clear();
     input_.beginFrame();
-    script_.applyDue(input_, now);
+    script_.applyDue(input_, now, ++frame_);
     for (int i = 0; i < input_.touchCount(); ++i)
       if (input_.touch(i).phase == engine::TouchPhase::Began)
         seen_.push_back("down");
@@ -32,11 +33,14 @@ class ScriptRun {
     return seen_;
   }
   const engine::InputState& input() const { return input_; }
+  // A raise of the signal in the frame applied last.
+  void raise(const std::string& name, double now) { script_.signal(name, now, frame_); }
 
  private:
   engine::ScriptedInput& script_;
   engine::InputState input_;
   std::vector<std::string> seen_;
+  long frame_ = 0;
 };
 
 using Seen = std::vector<std::string>;
@@ -54,15 +58,15 @@ TEST(ScriptedInputPhasesTest, AWaitStartsItsPhaseAtTheFirstRaiseSinceTheEventBef
   EXPECT_EQ(run.at(0.5), Seen{"R"});
   EXPECT_EQ(script.waitingFor(), "onGameOver");
   EXPECT_EQ(run.at(30.0), Seen{}) << "no raise yet: the phase has not started";
-  script.signal("onGameWon", 30.0);
-  script.signal("onGameOver", 30.0);
+  run.raise("onGameWon", 30.0);
+  run.raise("onGameOver", 30.0);
   EXPECT_EQ(run.at(30.4), Seen{});
   EXPECT_EQ(run.at(30.5), Seen{"down"}) << "a phase's events run in time order";
   EXPECT_EQ(run.input().touch(0).position, glm::vec2(270, 240));
-  script.signal("onGameOver", 30.7);
+  run.raise("onGameOver", 30.7);
   EXPECT_EQ(run.at(31.0), Seen{"up"}) << "a raise before the phase's last event does not end the next wait";
   EXPECT_EQ(script.waitingFor(), "onGameOver");
-  script.signal("onGameOver", 31.0);
+  run.raise("onGameOver", 31.0);
   EXPECT_EQ(run.at(31.1), Seen{});
   EXPECT_EQ(run.at(31.2), Seen{"R"}) << "the second phase counts from the raise in the frame of the lift";
   EXPECT_TRUE(script.finished());
@@ -72,9 +76,26 @@ TEST(ScriptedInputPhasesTest, AWaitStartsItsPhaseAtTheFirstRaiseSinceTheEventBef
 TEST(ScriptedInputPhasesTest, AWaitFirstInTheScriptTakesARaiseOfTheFirstFrame) {
   auto script = engine::ScriptedInput::fromJson(R"({"events": [{"wait": "onMenu"}, {"time": 0.5, "key": "R"}]})");
   ScriptRun run(script);
-  script.signal("onMenu", 0.0);
+  run.raise("onMenu", 0.0);
   EXPECT_EQ(run.at(0.4), Seen{});
   EXPECT_EQ(run.at(0.5), Seen{"R"});
+}
+
+// Frames count from the phase's start: the run's first frame, or the frame of the raise.
+TEST(ScriptedInputPhasesTest, FramesCountFromThePhasesStartWhateverTheFramesTimes) {
+  auto script = engine::ScriptedInput::fromJson(R"({"events": [
+      {"frame": 3, "key": "R"},
+      {"frame": 0, "touch": "down", "x": 0.5, "y": 0.5},
+      {"wait": "go"},
+      {"frame": 2, "touch": "up"}]})");
+  ScriptRun run(script);
+  EXPECT_EQ(run.at(0.0), Seen{"down"}) << "frame 0 is the first frame";
+  EXPECT_EQ(run.at(0.0), Seen{});
+  EXPECT_EQ(run.at(9.0), Seen{"R"}) << "the third frame, however long the frames";
+  EXPECT_EQ(run.at(9.1), Seen{});
+  run.raise("go", 9.1);  // in frame 4
+  EXPECT_EQ(run.at(9.2), Seen{});
+  EXPECT_EQ(run.at(9.2), Seen{"up"}) << "two frames after the raise";
 }
 
 TEST(ScriptedInputPhasesTest, AFingerLiftedWithoutAPositionStaysWhereItWasAfterAKey) {
@@ -96,7 +117,7 @@ TEST(ScriptedInputPhasesTest, AddedEventsJoinTheLastPhase) {
   script.add(press);
   ScriptRun run(script);
   EXPECT_EQ(run.at(5.0), Seen{});
-  script.signal("go", 5.0);
+  run.raise("go", 5.0);
   EXPECT_EQ(run.at(5.5), Seen{});
   EXPECT_EQ(run.at(6.0), Seen{"R"});
 }
@@ -121,7 +142,7 @@ TEST(ScriptedInputCommandsTest, WithoutAHandlerCommandsAreSkippedWithOneInfoLine
   auto script = engine::ScriptedInput::fromJson(R"({"events": [
       {"time": 0.1, "screenshot": "a.png"}, {"time": 0.2, "autoplay": true}, {"time": 0.3, "key": "R"}]})");
   engine::InputState input;
-  script.applyDue(input, 1.0);
+  script.applyDue(input, 1.0, 1);
   EXPECT_TRUE(input.keyPressed(engine::Key::R)) << "the events after the commands still apply";
   EXPECT_EQ(logs.countContaining("skipping them"), 1);
 }
@@ -141,6 +162,17 @@ TEST(ScriptedInputCommandsTest, BadCommandsAndWaitsGiveOneLineReasons) {
       {R"({"events": [{"time": 1, "key": "R"}, {"wait": ""}]})", "event 1: wait needs a signal name"},
       {R"({"events": [{"wait": "onGameOver", "time": 1}]})", "event 0: a wait takes no \"time\""},
       {R"({"events": [{"time": 1}]})", "event 0: needs \"touch\", \"key\", \"screenshot\""},
+      {R"({"events": [{"frame": 1.5, "key": "R"}]})", "event 0: frame must be a whole number"},
+      {R"({"events": [{"frame": -1, "key": "R"}]})", "event 0: frame must be a whole number"},
+      {R"({"events": [{"frame": 1, "time": 1, "key": "R"}]})", "event 0: takes \"time\" or \"frame\", not both"},
+      {R"({"events": [{"frame": 1, "key": "R"}, {"wait": "a"}, {"time": 1, "key": "R"}]})",
+       "event 2: a script counts in \"time\" or in \"frame\""},
+      {R"({"events": [{"wait": "onGameOver", "frame": 1}]})", "event 0: unknown field \"frame\""},
+      {R"({"events": [{"time": 1, "key": "R"}, {"time": 2, "key": "R", "key": "Q"}]})",
+       "event 1: \"key\" is given twice"},
+      {R"({"events": [{"time": 1, "touch": "down", "x": 0, "x": 1, "y": 0}]})", "event 0: \"x\" is given twice"},
+      {R"({"events": [], "events": []})", "\"events\" is given twice"},
+      {R"({"events": [3]})", "event 0: needs a non-negative"},
   };
   for (const Case& c : cases) {
     try {

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs every windowed test and every browser test RUNS times in a row (default 20) on two
+# cores while two busy loops of its own compete for them, and reports the failures; a
+# failing run's log is kept in BUILD/stress-logs. Needs a built BUILD (default build) and,
+# for the browser tests, a built site (default build-web/site; skipped when missing).
+#   scripts/stress_tests.sh [RUNS] [BUILD] [SITE]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-20}
+build=${2:-build}
+site=${3:-build-web/site}
+cores=0,1
+windowed='EndToEndTest.*:WindowTest.*:PauseWindowTest.*'
+
+logs="$build/stress-logs"
+mkdir -p "$logs"
+scratch=$(mktemp -d /tmp/swarm-stress-XXXXXX)
+busy=()
+stop() {
+  for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap stop EXIT
+for _ in 1 2; do
+  taskset -c "$cores" bash -c 'while :; do :; done' &
+  busy+=($!)
+done
+
+browser=()
+if [ -f "$site/index.html" ]; then
+  browser=(tests/web/*_test.mjs)
+else
+  echo "stress: no site in $site, the browser tests are skipped"
+fi
+
+failures=0
+started=$SECONDS
+for ((run = 1; run <= runs; run++)); do
+  log="$scratch/windowed.log"
+  if taskset -c "$cores" "$build/tests/app_tests" --gtest_filter="$windowed" >"$log" 2>&1; then
+    echo "run $run: windowed tests passed ($(grep -c '^\[       OK \]' "$log") tests)"
+  else
+    failures=$((failures + 1))
+    cp "$log" "$logs/windowed-$run.log"
+    echo "run $run: windowed tests FAILED: $(grep '^\[  FAILED  \] [A-Za-z]' "$log" | sort -u | tr '\n' ' ')"
+  fi
+  for test in "${browser[@]}"; do
+    name=$(basename "$test" .mjs)
+    if taskset -c "$cores" node "$test" "$site" >"$scratch/$name.log" 2>&1; then
+      echo "run $run: $name passed"
+    else
+      failures=$((failures + 1))
+      cp "$scratch/$name.log" "$logs/$name-$run.log"
+      echo "run $run: $name FAILED: $(grep '^FAIL' "$scratch/$name.log" | tr '\n' ' ')"
+    fi
+  done
+done
+echo "stress: $runs runs on cores $cores beside two busy loops, $failures failed, $((SECONDS - started)) s"
+[ "$failures" -eq 0 ]
