@@ -188,14 +188,17 @@ struct Job {
   BalanceRun result;
 };
 
-// Each run plays in a session of its own on one of up to one thread per core: a session
+// Each run plays in a session of its own on one of up to --threads threads (one per core
+// by default): a session
 // keeps nothing outside itself, so runs side by side are as separate as processes, and no
 // process is forked.
 void playAll(const Options& options, std::vector<Job>& jobs, double limit) {
 #ifdef __EMSCRIPTEN__
   for (Job& job : jobs) job.result = playSafely(options, job.level, job.seed, limit);  // no threads in the page
 #else
-  const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, jobs.size());
+  const std::size_t wanted =
+      options.threads > 0 ? static_cast<std::size_t>(options.threads) : std::thread::hardware_concurrency();
+  const std::size_t parallel = std::clamp<std::size_t>(wanted, 1, std::max<std::size_t>(jobs.size(), 1));
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> workers;
   for (std::size_t w = 0; w < parallel; ++w)

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "engine/system/application.h"
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/system/application.h"
 #include "game/core/core_controller.h"
 #include "game/core/core_def.h"
 #include "game/core/score_controller.h"
@@ -128,6 +128,7 @@ void AppController::DebugPoor() {
 }
 
 void AppController::OnGameEnded() {
+  RegisterStars();
   if (savedDataController) inventory(*savedDataController).AddReward(SavedDataTUType::LEVEL_IDX, 1);
   RegisterBestScore();
   Save();
@@ -135,6 +136,20 @@ void AppController::OnGameEnded() {
 }
 
 void AppController::OnGameOver() { RegisterBestScore(); }
+
+void AppController::RegisterStars() {
+  const CoreController* core = coreGame.get();
+  if (!core || !core->def || !savedDataController) return;
+  SavedDataInventory& saved = inventory(*savedDataController);
+  const SavedDataTUType key = SavedDataInventory::StarsKey(core->CurrentLevelIdx());
+  const int stars = core->levelStats.Stars(core->def->stars);
+  if (stars > saved.GetCount(key)) saved.SetCount(key, stars);
+}
+
+int AppController::GetStars(std::int64_t levelIdx) {
+  if (!savedDataController) return 0;
+  return static_cast<int>(inventory(*savedDataController).GetCount(SavedDataInventory::StarsKey(levelIdx)));
+}
 
 void AppController::RegisterBestScore() {
   if (!coreGame || !coreGame->scoreController || !savedDataController) return;
