@@ -9,6 +9,7 @@
 enum class UpgradeEffect : std::int32_t {
   FIRE_RATE = 0,  // shots per second grow by effectPerLevel of the base rate per level
   DAMAGE = 1,     // every shot takes effectPerLevel more HP per level (rounded)
+  SPECIAL_CHARGE = 2,  // the special attack charges effectPerLevel faster per level
 };
 
 struct UpgradeDef {
@@ -24,4 +25,6 @@ struct UpgradeDef {
   // Weapon cooldown multiplier and damage per shot at `level` (1 and 1 when it does not apply).
   float CooldownScale(std::int64_t level) const;
   int Damages(std::int64_t level) const;
+  // Special attack charge speed multiplier at `level` (1 when it does not apply).
+  float ChargeScale(std::int64_t level) const;
 };
