@@ -245,11 +245,11 @@ struct Recipe {
   float peak;
   double lazySeconds;  // > 0: a long clip of this length, synthesised on its first play
 };
-constexpr Recipe kRecipes[] = {{"shot", shot, 0.9f, 0}, {"hit", hit, 0.9f, 0},     {"explosion", explosion, 0.95f, 0},
-                               {"coin", coin, 0.8f, 0}, {"click", click, 0.7f, 0}, {"music", music, 0.6f, 8.0},
-                               {"special", special, 0.85f, 0}, {"dash", dash, 0.7f, 0},
-                               {"shield", shield, 0.8f, 0}, {"split", split, 0.8f, 0},
-                               {"roar", roar, 0.9f, 0}, {"boss_death", bossDeath, 0.95f, 0}};
+constexpr Recipe kRecipes[] = {
+    {"shot", shot, 0.9f, 0},        {"hit", hit, 0.9f, 0},     {"explosion", explosion, 0.95f, 0},
+    {"coin", coin, 0.8f, 0},        {"click", click, 0.7f, 0}, {"music", music, 0.6f, 8.0},
+    {"special", special, 0.85f, 0}, {"dash", dash, 0.7f, 0},   {"shield", shield, 0.8f, 0},
+    {"split", split, 0.8f, 0},      {"roar", roar, 0.9f, 0},   {"boss_death", bossDeath, 0.95f, 0}};
 
 // The samples of recipe i, computed once per process on first use.
 const std::vector<float>& samplesOf(std::size_t i) {

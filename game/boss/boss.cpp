@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
@@ -13,6 +14,7 @@
 #include "game/swarm/swarm_manager.h"
 #include "game/swarm/swarm_spawner.h"
 #include "toolkit/effects/fx_cam_animator.h"
+#include "toolkit/pooling/pooled_object.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 using VORN::OndraToolkit::Vibration::VibrationManager;
@@ -60,7 +62,10 @@ void Boss::awake() {
   });
 }
 
-void Boss::start() { current() = this; }
+void Boss::start() {
+  current() = this;
+  totalUnits_ = TotalUnits();
+}
 
 bool Boss::ArmourLeft() const {
   for (const auto& piece : armour)
@@ -84,7 +89,7 @@ int Boss::TotalUnits() const {
 
 float Boss::Health() const {
   if (phase_ == Phase::Dead) return 0;
-  const int total = TotalUnits();
+  const int total = totalUnits_ > 0 ? totalUnits_ : TotalUnits();
   if (total <= 0) return 0;
   int left = standing(core) ? std::max(core->HP(), 0) : 0;
   for (const auto& piece : armour)
@@ -114,6 +119,7 @@ void Boss::Die() {
   if (segments)
     for (const auto& group : segments->groups)
       if (group && group->manager) group->KillAll();
+  KeepEffects();
   deathSFX.Play(&transform());
   shake("Shake");
   VibrationManager::Vibrate(VibrationManager::VibrationType::BIG);
@@ -122,6 +128,14 @@ void Boss::Die() {
   slowing_ = true;
   engine::Time::setTimeScale(deathTimeScale);
   startRoutine(SlowMotion());
+}
+
+void Boss::KeepEffects() {
+  engine::Transform* coreObject = core ? &core->transform() : nullptr;
+  if (!coreObject || coreObject == &transform()) return;
+  std::vector<VORN::OndraToolkit::Pooling::PooledObject*> effects;
+  coreObject->gameObject().getComponentsInChildren(effects, true);
+  for (VORN::OndraToolkit::Pooling::PooledObject* effect : effects) effect->transform().setParent(&transform());
 }
 
 engine::Routine Boss::SlowMotion() {

@@ -65,8 +65,11 @@ class Boss : public engine::Component {
   engine::Routine SlowMotion();
   void EndSlowMotion();
   int TotalUnits() const;
+  // Effects playing on the core's object or its armour would go with the core's object.
+  void KeepEffects();
 
   Phase phase_ = Phase::Armoured;
   bool slowing_ = false;
+  int totalUnits_ = 0;  // counted at start, before anything breaks
   engine::Subscription coreDieSub_ = 0;
 };

@@ -29,10 +29,9 @@ float UpgradeDef::ChargeScale(std::int64_t level) const {
 
 namespace {
 const bool reflectUpgradeEffect = [] {
-  engine::reflectEnum<UpgradeEffect>("UpgradeEffect",
-                                     {{"FIRE_RATE", UpgradeEffect::FIRE_RATE},
-                                      {"DAMAGE", UpgradeEffect::DAMAGE},
-                                      {"SPECIAL_CHARGE", UpgradeEffect::SPECIAL_CHARGE}});
+  engine::reflectEnum<UpgradeEffect>("UpgradeEffect", {{"FIRE_RATE", UpgradeEffect::FIRE_RATE},
+                                                       {"DAMAGE", UpgradeEffect::DAMAGE},
+                                                       {"SPECIAL_CHARGE", UpgradeEffect::SPECIAL_CHARGE}});
   return true;
 }();
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 enum class UpgradeEffect : std::int32_t {
-  FIRE_RATE = 0,  // shots per second grow by effectPerLevel of the base rate per level
-  DAMAGE = 1,     // every shot takes effectPerLevel more HP per level (rounded)
+  FIRE_RATE = 0,       // shots per second grow by effectPerLevel of the base rate per level
+  DAMAGE = 1,          // every shot takes effectPerLevel more HP per level (rounded)
   SPECIAL_CHARGE = 2,  // the special attack charges effectPerLevel faster per level
 };
 

@@ -25,8 +25,9 @@ void UIBossBar::update() {
 
 namespace {
 const engine::Reflect<UIBossBar, engine::Component> reflectUIBossBar{"UIBossBar", [](auto& r) {
-                                                                       r.field("coreController", &UIBossBar::coreController)
-          .field("bar", &UIBossBar::bar)
+                                                                       r.field("coreController",
+                                                                               &UIBossBar::coreController)
+                                                                           .field("bar", &UIBossBar::bar)
                                                                            .field("fill", &UIBossBar::fill)
                                                                            .field("label", &UIBossBar::label);
                                                                      }};

@@ -18,9 +18,9 @@ class UISpecialAttackButton : public engine::Component {
   engine::Ref<CoreController> coreController;
   engine::Ref<engine::GameObject> control;  // shown only during play
   engine::Ref<engine::Button> button;
-  engine::Ref<engine::Image> ring;             // radial fill: the charge
-  engine::Ref<engine::GameObject> readyMark;   // shown while the charge is full
-  engine::Ref<engine::GameObject> screenFlash; // enabled again on each volley
+  engine::Ref<engine::Image> ring;              // radial fill: the charge
+  engine::Ref<engine::GameObject> readyMark;    // shown while the charge is full
+  engine::Ref<engine::GameObject> screenFlash;  // enabled again on each volley
 
   // Bound to the button's click.
   void Fire();
