@@ -33,10 +33,16 @@ int UpgradeDef::Damages(std::int64_t level) const {
   return 1 + static_cast<int>(std::lround(extra));
 }
 
+float UpgradeDef::ChargeScale(std::int64_t level) const {
+  if (effect != UpgradeEffect::SPECIAL_CHARGE || level <= 0) return 1.0f;
+  return 1.0f + static_cast<float>(EffectLevel(level)) * effectPerLevel;
+}
+
 namespace {
 const bool reflectUpgradeEffect = [] {
-  engine::reflectEnum<UpgradeEffect>("UpgradeEffect",
-                                     {{"FIRE_RATE", UpgradeEffect::FIRE_RATE}, {"DAMAGE", UpgradeEffect::DAMAGE}});
+  engine::reflectEnum<UpgradeEffect>("UpgradeEffect", {{"FIRE_RATE", UpgradeEffect::FIRE_RATE},
+                                                       {"DAMAGE", UpgradeEffect::DAMAGE},
+                                                       {"SPECIAL_CHARGE", UpgradeEffect::SPECIAL_CHARGE}});
   return true;
 }();
 

@@ -7,8 +7,9 @@
 #include <vector>
 
 enum class UpgradeEffect : std::int32_t {
-  FIRE_RATE = 0,  // shots per second grow by effectPerLevel of the base rate per level
-  DAMAGE = 1,     // every shot takes effectPerLevel more HP per level (rounded)
+  FIRE_RATE = 0,       // shots per second grow by effectPerLevel of the base rate per level
+  DAMAGE = 1,          // every shot takes effectPerLevel more HP per level (rounded)
+  SPECIAL_CHARGE = 2,  // the special attack charges effectPerLevel faster per level
 };
 
 struct UpgradeDef {
@@ -29,6 +30,8 @@ struct UpgradeDef {
   // Weapon cooldown multiplier and damage per shot at `level` (1 and 1 when it does not apply).
   float CooldownScale(std::int64_t level) const;
   int Damages(std::int64_t level) const;
+  // Special attack charge speed multiplier at `level` (1 when it does not apply).
+  float ChargeScale(std::int64_t level) const;
 
  private:
   // The level whose effect applies: `level`, held at the top level when there is one.

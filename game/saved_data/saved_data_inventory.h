@@ -17,6 +17,8 @@ class SavedDataInventory : public VORN::OndraToolkit::Inventory::Inventory<Saved
   static SavedDataTUType StarsKey(std::int64_t levelIdx) {
     return {SavedDataTUCategory::LEVEL_STARS, std::to_string(levelIdx)};
   }
+  // The key that marks the first-meeting hint `id` as shown; a file without it reads 0.
+  static SavedDataTUType HintKey(const std::string& id) { return {SavedDataTUCategory::HINT_SEEN, id}; }
 };
 
 class SavedDataTU : public VORN::OndraToolkit::Inventory::TransactionUnit<SavedDataTUType> {
