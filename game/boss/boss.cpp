@@ -20,8 +20,9 @@
 using VORN::OndraToolkit::Vibration::VibrationManager;
 
 namespace {
+// One per thread, as the scene is: balance runs play sessions side by side.
 engine::Ref<Boss>& current() {
-  static engine::Ref<Boss> boss;
+  thread_local engine::Ref<Boss> boss;
   return boss;
 }
 
