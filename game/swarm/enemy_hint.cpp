@@ -3,7 +3,7 @@
 #include "engine/core/reflection.h"
 
 engine::Event<EnemyHint*>& EnemyHint::Met() {
-  static engine::Event<EnemyHint*> met;
+  thread_local engine::Event<EnemyHint*> met;  // one per thread, as the scene is
   return met;
 }
 
