@@ -7,6 +7,7 @@
 #include "game/core/core_controller.h"
 #include "game/saved_data/saved_data_controller.h"
 #include "game/swarm/enemy_hint.h"
+#include "game/ui/in_play.h"
 
 void UIEnemyHint::awake() {
   if (!appController && scene()) appController = scene()->findObjectOfType<AppController>(true);
@@ -31,8 +32,15 @@ bool UIEnemyHint::Seen(const std::string& hintId) const {
   return !data || data->SavedData().inventory.GetCount(SavedDataInventory::HintKey(hintId)) > 0;
 }
 
-bool UIEnemyHint::OnMet(const std::string& hintId, const std::string& hintKey) {
-  if (hintId.empty() || Seen(hintId)) return false;
+void UIEnemyHint::OnMet(const std::string& hintId, const std::string& hintKey) {
+  if (hintId.empty() || Seen(hintId) || hintId == pendingId_) return;
+  const CoreController* core = appController ? appController->coreGame.get() : nullptr;
+  if (core && InPlay(*core)) return Show(hintId, hintKey);
+  pendingId_ = hintId;
+  pendingKey_ = hintKey;
+}
+
+void UIEnemyHint::Show(const std::string& hintId, const std::string& hintKey) {
   SavedDataController& data = *appController->savedDataController;
   data.SavedData().inventory.SetCount(SavedDataInventory::HintKey(hintId), 1);
   data.SaveData();
@@ -43,10 +51,16 @@ bool UIEnemyHint::OnMet(const std::string& hintId, const std::string& hintKey) {
     hint->setActive(true);
   }
   hideAt_ = engine::Time::unscaledTime() + showDuration;
-  return true;
 }
 
 void UIEnemyHint::update() {
+  const CoreController* core = appController ? appController->coreGame.get() : nullptr;
+  if (!pendingId_.empty() && core && InPlay(*core)) {
+    const std::string id = std::move(pendingId_), key = std::move(pendingKey_);
+    pendingId_.clear();
+    pendingKey_.clear();
+    if (!Seen(id)) Show(id, key);
+  }
   if (!shownKey_.empty() && engine::Time::unscaledTime() > hideAt_) Hide();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The first-meeting hint: the first time a player meets a kind of enemy that has a hint, a
-// one-line text names it for showDuration seconds of real time. The hint is saved as seen
-// the moment it shows, so it never shows again, in this run or the next; the game's end
-// takes it off the screen.
+// one-line text names it for showDuration seconds of real time, from the moment play shows
+// it (an enemy of the first section is met during the warm-up, behind the menu). The hint
+// is saved as seen the moment it shows, so it never shows again, in this run or the next;
+// the game's end takes it off the screen.
 
 #include <string>
 
@@ -24,8 +25,8 @@ class UIEnemyHint : public engine::Component {
   engine::Ref<VORN::OndraToolkit::Localization::LocalizedText> text;
   float showDuration = 3.0f;
 
-  // Shows the hint unless it was seen; true when it shows.
-  bool OnMet(const std::string& hintId, const std::string& hintKey);
+  // Shows the hint unless it was seen, at once during play, else when play starts.
+  void OnMet(const std::string& hintId, const std::string& hintKey);
   bool Seen(const std::string& hintId) const;
   const std::string& ShownKey() const { return shownKey_; }
 
@@ -34,10 +35,12 @@ class UIEnemyHint : public engine::Component {
   void onDestroy() override;
 
  private:
+  void Show(const std::string& hintId, const std::string& hintKey);
   void Hide();
 
   EventSubscriptions subscriptions_;
   engine::Subscription metSub_ = 0;
   std::string shownKey_;
+  std::string pendingId_, pendingKey_;  // met off play, shown when play starts
   float hideAt_ = 0;
 };

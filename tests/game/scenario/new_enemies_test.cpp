@@ -155,7 +155,14 @@ TEST_F(NewEnemiesTest, EachEnemyIsNamedOnceTheFirstTimeItIsMet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_FALSE(hint->Seen(c.id));
-    PlaySection(c.section);
+    step();
+    def->initialSection = {};
+    core->debugForcedLevel = {library.loadAs<Section>(c.section)};
+    core->Warmup(4);
+    stepFor(0.5);
+    EXPECT_EQ(hint->ShownKey(), "") << "met behind the menu, it waits for play";
+    EXPECT_FALSE(hint->Seen(c.id));
+    core->Go();
     step();
     EXPECT_EQ(hint->ShownKey(), c.key);
     EXPECT_TRUE(hint->hint->activeInHierarchy());
