@@ -20,8 +20,9 @@
 using VORN::OndraToolkit::Vibration::VibrationManager;
 
 namespace {
+// Per thread: each session runs its scene on its own thread.
 engine::Ref<Boss>& current() {
-  static engine::Ref<Boss> boss;
+  thread_local engine::Ref<Boss> boss;
   return boss;
 }
 
