@@ -33,11 +33,10 @@ bool UIEnemyHint::Seen(const std::string& hintId) const {
 }
 
 void UIEnemyHint::OnMet(const std::string& hintId, const std::string& hintKey) {
-  if (hintId.empty() || Seen(hintId) || hintId == pendingId_) return;
-  const CoreController* core = appController ? appController->coreGame.get() : nullptr;
-  if (core && InPlay(*core)) return Show(hintId, hintKey);
-  pendingId_ = hintId;
-  pendingKey_ = hintKey;
+  if (hintId.empty() || Seen(hintId)) return;
+  for (const auto& queued : queued_)
+    if (queued.first == hintId) return;
+  queued_.emplace_back(hintId, hintKey);
 }
 
 void UIEnemyHint::Show(const std::string& hintId, const std::string& hintKey) {
@@ -54,14 +53,12 @@ void UIEnemyHint::Show(const std::string& hintId, const std::string& hintKey) {
 }
 
 void UIEnemyHint::update() {
-  const CoreController* core = appController ? appController->coreGame.get() : nullptr;
-  if (!pendingId_.empty() && core && InPlay(*core)) {
-    const std::string id = std::move(pendingId_), key = std::move(pendingKey_);
-    pendingId_.clear();
-    pendingKey_.clear();
-    if (!Seen(id)) Show(id, key);
-  }
   if (!shownKey_.empty() && engine::Time::unscaledTime() > hideAt_) Hide();
+  const CoreController* core = appController ? appController->coreGame.get() : nullptr;
+  if (!shownKey_.empty() || queued_.empty() || !core || !InPlay(*core)) return;
+  const auto [id, key] = queued_.front();
+  queued_.erase(queued_.begin());
+  if (!Seen(id)) Show(id, key);
 }
 
 void UIEnemyHint::Hide() {

@@ -3,6 +3,8 @@
 // shield that absorbs the shots meeting it; the splitter that bursts into fast fragments
 // (but never on top of the player); and the one-line hint that names each the first time.
 #include <glm/geometric.hpp>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/math/conventions.h"
@@ -175,6 +177,22 @@ TEST_F(NewEnemiesTest, EachEnemyIsNamedOnceTheFirstTimeItIsMet) {
     EXPECT_EQ(hint->ShownKey(), "") << "not a second time";
   }
   EXPECT_EQ(app->savedDataController->SavedData().inventory.GetCount(SavedDataInventory::HintKey("dasher")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewEnemiesTest, KindsMetTogetherAreNamedOneAfterTheOther) {
+  UIEnemyHint* hint = scene->findObjectOfType<UIEnemyHint>(true);
+  ASSERT_NE(hint, nullptr);
+  PlaySection("sections/splitters.json");  // splitters and a dasher
+  step();
+  const std::string first = hint->ShownKey();
+  stepFor(hint->showDuration + 0.2);
+  const std::string second = hint->ShownKey();
+  EXPECT_EQ(std::set<std::string>({first, second}), std::set<std::string>({"HINT_SPLITTER", "HINT_DASHER"}));
+  EXPECT_TRUE(hint->Seen("splitter") && hint->Seen("dasher"));
 }
 
 }  // namespace
