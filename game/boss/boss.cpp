@@ -20,7 +20,7 @@
 using VORN::OndraToolkit::Vibration::VibrationManager;
 
 namespace {
-// Per thread: each session runs its scene on its own thread.
+// One per thread, as the scene is: balance runs play sessions side by side.
 engine::Ref<Boss>& current() {
   thread_local engine::Ref<Boss> boss;
   return boss;
