@@ -5,7 +5,8 @@
 // what is left of its body, holds the game clock in a slow-motion beat and shakes the
 // phone. Grown before it enters the scene, its hit points rise with the level index.
 //
-// The living boss of the scene is Boss::Current(), for the health bar.
+// The living boss of the scene is Boss::Current(), for the health bar (one per thread, as
+// each session runs its scene on its own thread).
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/core/reflection.h"
 
 engine::Event<EnemyHint*>& EnemyHint::Met() {
-  thread_local engine::Event<EnemyHint*> met;  // one per thread, as the scene is
+  thread_local engine::Event<EnemyHint*> met;  // per thread: each session's scene has its own
   return met;
 }
 

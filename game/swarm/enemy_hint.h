@@ -13,7 +13,7 @@ class EnemyHint : public engine::Component {
   std::string hintId;   // the saved key's id
   std::string hintKey;  // locale key of the one-line hint
 
-  // Raised by every enemy with a hint as it starts.
+  // Raised by every enemy with a hint as it starts (on the thread of its scene).
   static engine::Event<EnemyHint*>& Met();
 
   void start() override;

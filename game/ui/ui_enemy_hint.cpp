@@ -7,6 +7,7 @@
 #include "game/core/core_controller.h"
 #include "game/saved_data/saved_data_controller.h"
 #include "game/swarm/enemy_hint.h"
+#include "game/ui/in_play.h"
 
 void UIEnemyHint::awake() {
   if (!appController && scene()) appController = scene()->findObjectOfType<AppController>(true);
@@ -31,8 +32,14 @@ bool UIEnemyHint::Seen(const std::string& hintId) const {
   return !data || data->SavedData().inventory.GetCount(SavedDataInventory::HintKey(hintId)) > 0;
 }
 
-bool UIEnemyHint::OnMet(const std::string& hintId, const std::string& hintKey) {
-  if (hintId.empty() || Seen(hintId)) return false;
+void UIEnemyHint::OnMet(const std::string& hintId, const std::string& hintKey) {
+  if (hintId.empty() || Seen(hintId)) return;
+  for (const auto& queued : queued_)
+    if (queued.first == hintId) return;
+  queued_.emplace_back(hintId, hintKey);
+}
+
+void UIEnemyHint::Show(const std::string& hintId, const std::string& hintKey) {
   SavedDataController& data = *appController->savedDataController;
   data.SavedData().inventory.SetCount(SavedDataInventory::HintKey(hintId), 1);
   data.SaveData();
@@ -43,11 +50,15 @@ bool UIEnemyHint::OnMet(const std::string& hintId, const std::string& hintKey) {
     hint->setActive(true);
   }
   hideAt_ = engine::Time::unscaledTime() + showDuration;
-  return true;
 }
 
 void UIEnemyHint::update() {
   if (!shownKey_.empty() && engine::Time::unscaledTime() > hideAt_) Hide();
+  const CoreController* core = appController ? appController->coreGame.get() : nullptr;
+  if (!shownKey_.empty() || queued_.empty() || !core || !InPlay(*core)) return;
+  const auto [id, key] = queued_.front();
+  queued_.erase(queued_.begin());
+  if (!Seen(id)) Show(id, key);
 }
 
 void UIEnemyHint::Hide() {

@@ -12,6 +12,7 @@
 #include "game/swarm/swarm_group.h"
 #include "game/swarm/swarm_manager.h"
 #include "game/swarm/swarm_spawner.h"
+#include "game/ui/ui_boss_bar.h"
 #include "tests/game/scenario/game_scene_fixture.h"
 
 namespace {
@@ -93,7 +94,16 @@ TEST_F(BossTest, TheHiveOpensOnlyOnceItsArmourIsBrokenAndDiesInSlowMotion) {
   heart.OnHit(heart.HP() / 2);
   EXPECT_NEAR(boss->Health(), static_cast<float>(heart.HP()) / static_cast<float>(heart.initHP + 8 * 5), 1e-4f);
 
+  step();
+  auto* bar = scene->findObjectOfType<UIBossBar>(true);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->bar->activeSelf()) << "the health bar shows during the fight";
+  EXPECT_FLOAT_EQ(bar->fill->fillAmount, boss->Health());
+  EXPECT_EQ(bar->label->key, "BOSS_HIVE");
+
   heart.KillNow();
+  step();
+  EXPECT_FALSE(bar->bar->activeSelf()) << "and goes with the boss";
   EXPECT_EQ(boss->CurrentPhase(), Boss::Phase::Dead);
   EXPECT_FLOAT_EQ(boss->Health(), 0.0f);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), boss->deathTimeScale);

@@ -3,6 +3,8 @@
 // shield that absorbs the shots meeting it; the splitter that bursts into fast fragments
 // (but never on top of the player); and the one-line hint that names each the first time.
 #include <glm/geometric.hpp>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/math/conventions.h"
@@ -155,7 +157,14 @@ TEST_F(NewEnemiesTest, EachEnemyIsNamedOnceTheFirstTimeItIsMet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_FALSE(hint->Seen(c.id));
-    PlaySection(c.section);
+    step();
+    def->initialSection = {};
+    core->debugForcedLevel = {library.loadAs<Section>(c.section)};
+    core->Warmup(4);
+    stepFor(0.5);
+    EXPECT_EQ(hint->ShownKey(), "") << "met behind the menu, it waits for play";
+    EXPECT_FALSE(hint->Seen(c.id));
+    core->Go();
     step();
     EXPECT_EQ(hint->ShownKey(), c.key);
     EXPECT_TRUE(hint->hint->activeInHierarchy());
@@ -168,6 +177,22 @@ TEST_F(NewEnemiesTest, EachEnemyIsNamedOnceTheFirstTimeItIsMet) {
     EXPECT_EQ(hint->ShownKey(), "") << "not a second time";
   }
   EXPECT_EQ(app->savedDataController->SavedData().inventory.GetCount(SavedDataInventory::HintKey("dasher")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewEnemiesTest, KindsMetTogetherAreNamedOneAfterTheOther) {
+  UIEnemyHint* hint = scene->findObjectOfType<UIEnemyHint>(true);
+  ASSERT_NE(hint, nullptr);
+  PlaySection("sections/splitters.json");  // splitters and a dasher
+  step();
+  const std::string first = hint->ShownKey();
+  stepFor(hint->showDuration + 0.2);
+  const std::string second = hint->ShownKey();
+  EXPECT_EQ(std::set<std::string>({first, second}), std::set<std::string>({"HINT_SPLITTER", "HINT_DASHER"}));
+  EXPECT_TRUE(hint->Seen("splitter") && hint->Seen("dasher"));
 }
 
 }  // namespace
