@@ -16,7 +16,9 @@
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/hit_target.h"
 #include "game/combat/player.h"
+#include "game/combat/special_attack_charge.h"
 #include "game/core/core_controller.h"
+#include "game/ui/ui_special_attack_button.h"
 
 namespace {
 constexpr int kFinger = 0;
@@ -24,6 +26,10 @@ constexpr double kTapInterval = 0.4;  // real seconds between two taps on the sc
 // The aim leaves a live target for another only when that one is this much nearer (as a
 // ratio of distances).
 constexpr float kSwitchDistanceRatio = 0.8f;
+// The special attack goes when the target is within this many degrees of the aim, and is
+// tried again no sooner than this many seconds later (a volley that found nothing ahead).
+constexpr float kSpecialAimDegrees = 8.0f;
+constexpr double kSpecialRetry = 1.0;
 
 // A target worth aiming at: alive and in the scene (a pooled one put away is neither seen
 // nor shot).
@@ -106,6 +112,7 @@ void Autoplay::tick() {
   Player* player = core ? core->CurrentPlayer() : nullptr;
   if (core && player && playing(*core) && !findButton()) {
     tapPhase_ = 0;
+    if (useSpecial(input, *player)) return;
     aim(input, *player);
     return;
   }
@@ -165,6 +172,38 @@ bool Autoplay::tapScreens(engine::InputState& input) {
   fingerAt_ = r.min + r.size * 0.5f;
   input.touchDown(kFinger, fingerAt_);
   tapPhase_ = 1;
+  return true;
+}
+
+bool Autoplay::useSpecial(engine::InputState& input, const Player& player) {
+  const double now = scene_.clock().unscaledTime;
+  if (specialDown_) {
+    input.touchUp(kFinger, fingerAt_);
+    specialDown_ = false;
+    return true;
+  }
+  const auto* charge = player.getComponent<SpecialAttackCharge>();
+  const HitTarget* target = target_.get();
+  if (now < nextSpecialAt_ || !charge || !charge->Ready() || !target || !aimable(*target) || now < reactAt_)
+    return false;
+  const glm::vec3 eye = player.transform().position();
+  if (engine::angle(player.transform().forward(), target->transform().position() - eye) > kSpecialAimDegrees)
+    return false;
+  if (!specialButton_) specialButton_ = scene_.findObjectOfType<UISpecialAttackButton>();
+  const engine::Button* button = specialButton_ ? specialButton_->button.get() : nullptr;
+  auto* rect = button && button->isActiveAndEnabled() && button->interactable
+                   ? button->getComponent<engine::RectTransform>()
+                   : nullptr;
+  if (!rect) return false;
+  if (fingerDown_) {
+    release(input);  // the tap lands next frame
+    return true;
+  }
+  const engine::UIRect r = rect->screenRect();
+  fingerAt_ = r.min + r.size * 0.5f;
+  input.touchDown(kFinger, fingerAt_);
+  specialDown_ = true;
+  nextSpecialAt_ = now + kSpecialRetry;
   return true;
 }
 

@@ -3,7 +3,8 @@
 // button bound to the most useful action (revive, continue, retry, start, closing an
 // advert); over the simulated advert it waits for the close control and taps it; during
 // play it holds a finger on the playfield, which fires, and drags it to turn the player
-// towards the nearest dangerous target.
+// towards the nearest dangerous target; when the special attack is charged and a target
+// lies ahead, it lifts that finger and taps the special attack's button.
 //
 // How well it aims is its BotModel: the perfect model drags straight onto the target every
 // frame; the human one sees late, drags no faster than a thumb, lands off the mark and now
@@ -29,6 +30,7 @@ class InputState;
 class CoreController;
 class HitTarget;
 class Player;
+class UISpecialAttackButton;
 
 struct BotModel {
   // Seconds between a target coming into sight and the finger reacting to it; the finger
@@ -71,6 +73,9 @@ class Autoplay {
   bool playing(CoreController& core) const;
   void aim(engine::InputState& input, Player& player);
   bool tapScreens(engine::InputState& input);
+  // Taps the special attack's button when it is charged and the aim is on a target; true
+  // while the tap takes the finger.
+  bool useSpecial(engine::InputState& input, const Player& player);
   // The simulated advert while it shows, else nullptr.
   engine::AdsStandInOverlay* shownAdvert() const;
   engine::Button* findButton() const;
@@ -91,7 +96,10 @@ class Autoplay {
   bool fingerDown_ = false;
   glm::vec2 fingerAt_{0.0f};
   int clampedFrames_ = 0;
-  int tapPhase_ = 0;  // 0 idle, 1 finger down on a button
+  int tapPhase_ = 0;          // 0 idle, 1 finger down on a button
+  bool specialDown_ = false;  // the finger is down on the special attack's button
+  double nextSpecialAt_ = 0;  // the next try at the special attack, not before
+  mutable engine::Ref<UISpecialAttackButton> specialButton_;
   double nextTapAt_ = 0;
   std::vector<HitTarget*> targets_;
   // The model's view of its current target.

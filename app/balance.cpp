@@ -307,7 +307,8 @@ class BalancePlan {
   bool anyPlayed_ = false;
 };
 
-// Each run plays in a session of its own on one of up to one thread per core: a session
+// Each run plays in a session of its own on one of up to --threads threads (one per core
+// by default): a session
 // keeps nothing outside itself, so runs side by side are as separate as processes, and no
 // process is forked.
 void playAll(const Options& options, BalancePlan& plan, std::size_t runCount, double limit) {
@@ -319,7 +320,9 @@ void playAll(const Options& options, BalancePlan& plan, std::size_t runCount, do
   static_cast<void>(runCount);
   play();  // no threads in the page
 #else
-  const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, runCount);
+  const std::size_t wanted =
+      options.threads > 0 ? static_cast<std::size_t>(options.threads) : std::thread::hardware_concurrency();
+  const std::size_t parallel = std::clamp<std::size_t>(wanted, 1, runCount);
   std::vector<std::thread> workers;
   for (std::size_t w = 0; w < parallel; ++w) workers.emplace_back(play);
   for (std::thread& worker : workers) worker.join();

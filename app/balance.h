@@ -8,8 +8,8 @@
 // Every run is one game: it starts from a clean save in a fresh temporary data folder with
 // the saved level set to the level under test, and ends at the first win, at a game over
 // that can no longer be revived (or is not revived), or at the time limit, which counts as
-// a loss. A revive stays inside the game. Each run plays in a session of its own, up to one
-// thread per core: no state carries from one run to the next and runs use every core.
+// a loss. A revive stays inside the game. Each run plays in a session of its own, up to --threads
+// at once (one per core by default): no state carries from one run to the next.
 // The runs' seeds follow from --seed (else a drawn seed, shown in the table's heading), so
 // a balance replays from its seed.
 

@@ -105,9 +105,12 @@ std::string writeBalanceChart(const std::vector<LevelBalance>& levels, const std
   const std::string range = levels.empty()
                                 ? std::string()
                                 : std::to_string(levels.front().level) + " to " + std::to_string(levels.back().level);
-  img.text("Balance of level index " + range + ", " + std::to_string(runs) +
-               " bot runs each, with the upgrades owned by then",
-           kLeft, 30, 20, kInk);
+  // The title shrinks to the chart's width rather than run off its right edge.
+  const std::string title = "Balance of level index " + range + ", " + std::to_string(runs) +
+                            " bot runs each, with the upgrades owned by then";
+  float titleSize = 20;
+  while (titleSize > 11 && img.measure(title, titleSize) > static_cast<float>(width - kLeft - kRight)) titleSize -= 1;
+  img.text(title, kLeft, 30, titleSize, kInk);
 
   const auto percent = [](double v) { return format(100 * v, 0) + "%"; };
   const auto seconds = [maxDuration](double v) { return format(v, maxDuration < 10 ? 1 : 0); };

@@ -153,6 +153,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
       ->check(kPositive)
       ->check(CLI::Range(1L, kMaxRuns))
       ->needs(bal);
+  cli.add_option("--threads", out.threads, "Games --balance plays at once (default one per core)")
+      ->check(CLI::Range(1L, kMaxRuns))
+      ->needs(bal);
   cli.add_option("--balance-chart", out.balanceChart, "PNG chart --balance writes (default balance.png)")->needs(bal);
   try {
     cli.parse(argc, argv);

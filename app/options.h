@@ -42,6 +42,7 @@ struct Options {
   std::optional<std::int64_t> printLevel;
   std::optional<LevelRange> balance;
   long runs = 10;
+  long threads = 0;  // --balance games played at once; 0: one per core
   std::filesystem::path balanceChart = "balance.png";
 };
 

@@ -186,16 +186,103 @@ std::vector<float> music() {
   });
 }
 
+// The special attack: a rising sweep with a shimmer of detuned partials.
+std::vector<float> special() {
+  constexpr double length = 0.7;
+  double phase = 0, shimmer = 0;
+  return render(length, [&](double t) {
+    const double f = 220.0 + 1100.0 * (t / length) * (t / length);
+    phase += f / kRate;
+    shimmer += f * 1.51 / kRate;
+    const double envelope = (1.0 - std::exp(-t * 30.0)) * std::exp(-t * 2.5);
+    return (std::sin(kTwoPi * phase) + 0.4 * triangle(shimmer)) * envelope * edges(t, length);
+  });
+}
+
+// A dasher winding up: a fast rising whine, pulsing.
+std::vector<float> dash() {
+  constexpr double length = 0.5;
+  double phase = 0;
+  return render(length, [&](double t) {
+    phase += (300.0 + 900.0 * t / length) / kRate;
+    const double pulse = 0.6 + 0.4 * std::sin(kTwoPi * 16.0 * t);
+    return std::tanh(2.0 * std::sin(kTwoPi * phase)) * pulse * edges(t, length, 0.01);
+  });
+}
+
+// A shield breaking: a metallic ping of inharmonic partials over a short crack.
+std::vector<float> shield() {
+  constexpr double length = 0.6;
+  constexpr double partials[] = {620.0, 1711.0, 2952.0};
+  Noise noise(0x5E1Du);
+  return render(length, [&](double t) {
+    double ring = 0;
+    for (int k = 0; k < 3; ++k) ring += std::sin(kTwoPi * partials[k] * t) * std::exp(-t * (5.0 + 4.0 * k));
+    const double crack = noise.next() * std::exp(-t * 60.0);
+    return (0.5 * ring + 0.6 * crack) * edges(t, length);
+  });
+}
+
+// A splitter bursting: two quick pops, the second higher.
+std::vector<float> split() {
+  constexpr double length = 0.25, gap = 0.08;
+  double phase = 0;
+  return render(length, [&](double t) {
+    const bool second = t >= gap;
+    const double local = second ? t - gap : t;
+    phase += ((second ? 900.0 : 600.0) * std::exp(-local * 30.0) + 120.0) / kRate;
+    return std::sin(kTwoPi * phase) * std::exp(-local * 28.0) * edges(t, length);
+  });
+}
+
+// A boss opening up: a low growl, a sawtooth with a slow wobble through a low-pass.
+std::vector<float> roar() {
+  constexpr double length = 1.0;
+  LowPass filter;
+  double phase = 0;
+  return render(length, [&](double t) {
+    phase += (70.0 + 12.0 * std::sin(kTwoPi * 5.0 * t)) / kRate;
+    const double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
+    const double envelope = (1.0 - std::exp(-t * 12.0)) * std::exp(-t * 2.0);
+    return filter(static_cast<float>(saw), 0.12f) * envelope * edges(t, length, 0.02);
+  });
+}
+
+// A boss dying: a long explosion whose rumble falls, with a second blast on top.
+std::vector<float> bossDeath() {
+  constexpr double length = 2.4, second = 0.35;
+  Noise noise(0xB055u);
+  LowPass first, other;
+  return render(length, [&](double t) {
+    const float cutoff = static_cast<float>(0.015 + 0.25 * std::exp(-t * 2.0));
+    const double body = other(first(noise.next(), cutoff), cutoff) * 3.0;
+    const double rumble = std::sin(kTwoPi * (55.0 - 15.0 * t / length) * t) * std::exp(-t * 1.5);
+    const double blast = t >= second ? std::exp(-(t - second) * 3.0) : 0.0;
+    const double envelope = (1.0 - std::exp(-t * 150.0)) * (std::exp(-t * 1.6) + 0.8 * blast);
+    return (0.8 * body + 0.6 * rumble) * envelope * edges(t, length);
+  });
+}
+
 struct Recipe {
   std::string_view name;
   std::vector<float> (*make)();
   float peak;
   double lazySeconds;  // > 0: a long clip of this length, synthesised on its first play
 };
-constexpr Recipe kRecipes[] = {
-    {"shot", shot, 0.9f, 0},     {"hit", hit, 0.9f, 0},      {"explosion", explosion, 0.95f, 0},
-    {"coin", coin, 0.8f, 0},     {"click", click, 0.7f, 0},  {"press", press, 0.6f, 0},
-    {"refuse", refuse, 0.7f, 0}, {"music", music, 0.6f, 8.0}};
+constexpr Recipe kRecipes[] = {{"shot", shot, 0.9f, 0},
+                               {"hit", hit, 0.9f, 0},
+                               {"explosion", explosion, 0.95f, 0},
+                               {"coin", coin, 0.8f, 0},
+                               {"click", click, 0.7f, 0},
+                               {"press", press, 0.6f, 0},
+                               {"refuse", refuse, 0.7f, 0},
+                               {"music", music, 0.6f, 8.0},
+                               {"special", special, 0.85f, 0},
+                               {"dash", dash, 0.7f, 0},
+                               {"shield", shield, 0.8f, 0},
+                               {"split", split, 0.8f, 0},
+                               {"roar", roar, 0.9f, 0},
+                               {"boss_death", bossDeath, 0.95f, 0}};
 
 // The samples of recipe i, computed once per process on first use.
 const std::vector<float>& samplesOf(std::size_t i) {

@@ -36,6 +36,11 @@ void HitTarget::KillNow() {
   OnHit(1);
 }
 
+void HitTarget::ResetHP(int hp) {
+  initHP = hp;
+  hp_ = hp;
+}
+
 namespace {
 const engine::Reflect<HitTarget, engine::Component> reflectHitTarget{
     "HitTarget", [](auto& r) {

@@ -40,6 +40,8 @@ class HitTarget : public engine::Component {
   void OnHit(int damages);
   // Kills through the normal hit path whatever the HP; nothing on a dead target.
   void KillNow();
+  // Gives a target that has not been hit yet new hit points (initHP and HP alike).
+  void ResetHP(int hp);
 
   void awake() override;
 

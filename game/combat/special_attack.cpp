@@ -14,6 +14,7 @@
 SpecialAttack::SpecialAttack() : hits(kHitCapacity) {}
 
 void SpecialAttack::Fire() {
+  lastVolley_ = 0;
   if (!direction) return;
   const int count = engine::Physics::sphereCast(transform().position(), castRadius, direction->forward(),
                                                 engine::kInfinity, hits.data(), kHitCapacity);
@@ -25,6 +26,7 @@ void SpecialAttack::Fire() {
     FireBullet(target);
     ++launched;
   }
+  lastVolley_ = launched;
 }
 
 void SpecialAttack::FireBullet(HitTarget* target) {

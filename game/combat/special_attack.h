@@ -30,7 +30,11 @@ class SpecialAttack : public engine::Component {
   SpecialAttack();
 
   void Fire();
+  // Bullets the last volley launched (0 when the cast found no dangerous target).
+  int LastVolley() const { return lastVolley_; }
 
  private:
   void FireBullet(HitTarget* target);
+
+  int lastVolley_ = 0;
 };

@@ -34,13 +34,17 @@ void Weapon::Shoot() {
   const glm::vec3 forward = shootOrigin->forward();
   const int count = engine::Physics::sphereCast(origin, def->weaponDef.bulletCastRadius, forward, engine::kInfinity,
                                                 hits.data(), kHitCapacity);
-  if (count <= 0) return ShotFeedback(origin + forward * tracerRange);
+  if (count <= 0) {
+    onShoot.invoke(false);
+    return ShotFeedback(origin + forward * tracerRange);
+  }
   const engine::RaycastHit* nearest = &hits[0];
   for (int i = 1; i < count; ++i)
     if (hits[i].distance < nearest->distance) nearest = &hits[i];
   ShotFeedback(origin + forward * nearest->distance);
   // Whatever is nearest absorbs the shot, even when it is not a target.
   HitTarget* target = nearest->collider->getComponentInParent<HitTarget>();
+  onShoot.invoke(target != nullptr);
   if (!target) return;
   if (hitPs) hitPs->emit(1, nearest->point);
   target->OnHit(damages);

@@ -8,12 +8,13 @@
 
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics_world.h"
-#include "engine/anim/animator.h"
 #include "engine/render/particle_system.h"
 #include "game/core/core_behaviour.h"
 
@@ -40,6 +41,9 @@ class Weapon : public CoreBehaviour {
   // Written by the upgrades at each warm-up: the cooldown's multiplier and the HP a shot takes.
   float cooldownScale = 1;
   int damages = 1;
+
+  // Raised by every shot: true when it hit a target.
+  engine::Event<bool> onShoot;
 
   float lastShootTime = 0;
   float lastShootPsTime = 0;

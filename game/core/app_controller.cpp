@@ -134,6 +134,7 @@ void AppController::DebugPoor() {
 }
 
 void AppController::OnGameEnded() {
+  RegisterStars();
   if (savedDataController) inventory(*savedDataController).AddReward(SavedDataTUType::LEVEL_IDX, 1);
   RegisterBestScore();
   Save();
@@ -141,6 +142,20 @@ void AppController::OnGameEnded() {
 }
 
 void AppController::OnGameOver() { RegisterBestScore(); }
+
+void AppController::RegisterStars() {
+  const CoreController* core = coreGame.get();
+  if (!core || !core->def || !savedDataController) return;
+  SavedDataInventory& saved = inventory(*savedDataController);
+  const SavedDataTUType key = SavedDataInventory::StarsKey(core->CurrentLevelIdx());
+  const int stars = core->levelStats.Stars(core->def->stars);
+  if (stars > saved.GetCount(key)) saved.SetCount(key, stars);
+}
+
+int AppController::GetStars(std::int64_t levelIdx) {
+  if (!savedDataController) return 0;
+  return static_cast<int>(inventory(*savedDataController).GetCount(SavedDataInventory::StarsKey(levelIdx)));
+}
 
 void AppController::RegisterBestScore() {
   if (!coreGame || !coreGame->scoreController || !savedDataController) return;

@@ -40,6 +40,8 @@ class AppController : public engine::Component {
   // next one); it stops at the largest 64-bit value rather than wrapping.
   static std::int64_t LevelNumber(std::int64_t levelIdx, std::int64_t ahead = 1);
   std::int64_t GetBestScore();
+  // The most stars won at the level index (saved with the progress).
+  int GetStars(std::int64_t levelIdx);
   std::int64_t GetCurrencies();
   // Clears every stored preference and the saved data, applies the settings switches as
   // reset, then quits to the menu.
@@ -57,6 +59,8 @@ class AppController : public engine::Component {
   void OnGameStarted() {}
   void OnGameOver();
   void OnGameEnded();
+  // Keeps the stars of the level just won when they beat the saved ones.
+  void RegisterStars();
   void OnWinCurrency(std::int32_t count, engine::Transform* fromObj);
   void WinCurrencies(std::int32_t count);
   void RegisterBestScore();

@@ -8,10 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "game/combat/cam_controller.h"
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/hit_target.h"
 #include "game/combat/player.h"
+#include "game/combat/weapon.h"
 #include "game/core/arena.h"
 #include "game/core/level_generator.h"
 #include "game/core/score_controller.h"
@@ -80,7 +82,12 @@ void CoreController::onDestroy() {
   hitElemSubscription_ = 0;
 }
 
-void CoreController::update() { GameStateMachine.Update(); }
+void CoreController::update() {
+  const GameStateType* state = GameStateMachine.CurrentState();
+  if (state == &GS_STARTED || state == &GS_SECTION_ENDING || state == &GS_SECTION_TRANSTION)
+    levelStats.playTime += engine::Time::deltaTime();
+  GameStateMachine.Update();
+}
 
 void CoreController::Warmup(std::int64_t levelIdx) {
   const bool sameLevel = def && def->replaySameLevels && levelIdx == currentLevelIdx_;
@@ -95,6 +102,7 @@ void CoreController::EnterWarmup() {
   GenerateLevel();
   CreateArena();
   CreatePlayer();
+  swarmManager->levelScaling = LevelScaling::At(required(CoreDef()).levelScaling, currentLevelIdx_);
   CreateCurrentSection();
   if (cam) cam->Setup(&currentPlayer_->transform());
   onWarmup.invoke();
@@ -104,6 +112,7 @@ void CoreController::Cleanup() {
   swarmManager->Clear();
   scoreController->Reset();
   currenciesController.Reset();
+  levelStats = {};
   PoolsManager::ReleaseAllPooledChildren(dynamicCont.get());
   std::vector<engine::Transform*> children = dynamicCont->children();
   for (engine::Transform* child : children) PoolsManager::ReleaseObject(&child->gameObject());
@@ -126,6 +135,12 @@ void CoreController::CreatePlayer() {
   currentPlayer_ = engine::instantiate(*required(CoreDef()).player.prefab, dynamicCont.get());
   currentPlayer_->Setup(currentArena_.get());
   swarmManager->player = currentPlayer_;
+  for (const auto& weapon : currentPlayer_->weapons)
+    if (weapon)
+      weapon->onShoot.subscribe([this](bool hit) {
+        ++levelStats.shots;
+        levelStats.hits += hit ? 1 : 0;
+      });
 }
 
 void CoreController::CreateCurrentSection() {
@@ -139,6 +154,7 @@ Section* CoreController::CreateSection(Section& sectionTemplate) {
   glm::vec3 away = -currentPlayer_->transform().position();
   away.y = 0;
   t.setForward(away);
+  swarmManager->levelScaling.ApplyTo(section->gameObject());
   section->Setup(CoreDef(), swarmManager.get(), currentPlayer_.get());
   return section;
 }
@@ -247,19 +263,23 @@ void CoreController::EnterGameOver() {
 
 void CoreController::OnHitElem(SwarmElem* elem) {
   scoreController->IncScore(1, &elem->transform(), ScoreController::ScoreType::DEFAULT_SCORE);
+  if (!reviving_) ++levelStats.kills;
 }
 
 void CoreController::Revive() {
   // Twice the kill radius: the ones just behind keep flying at the camera once dead.
   if (const Player* player = currentPlayer_.get(); player && def)
     hideElementsAtThePlayer(*swarmManager, player->transform().position(), 2 * def->swarmDef.killPlayerRadius);
+  reviving_ = true;
   swarmManager->KillAllElem();
   if (const Section* section = currentSection_.get()) {
     const std::vector<engine::Ref<SwarmSpawner>> spawners = section->allSpawner;  // each death shrinks the list
     for (const auto& spawner : spawners)
       if (spawner && spawner->hitTarget) spawner->hitTarget->KillNow();
   }
+  reviving_ = false;
   ReviveDone = true;
+  levelStats.revived = true;
   Go();
   onRevive.invoke();
 }

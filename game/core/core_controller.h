@@ -15,6 +15,7 @@
 #include "game/core/core_behaviour.h"
 #include "game/core/core_currencies_controller.h"
 #include "game/core/game_state_type.h"
+#include "game/core/level_stats.h"
 #include "toolkit/fsm/finite_state_machine.h"
 #include "toolkit/random/seeded_random.h"
 
@@ -61,6 +62,8 @@ class CoreController : public CoreBehaviour {
   engine::Ref<Arena> debugForcedArena;
 
   CoreCurrenciesController currenciesController;
+  // Shots, hits, kills and play time of the current level, for the victory screen.
+  LevelStats levelStats;
 
   VORN::OndraToolkit::FSM::FiniteStateMachine<GameStateType> GameStateMachine;
   GameStateType GS_WARMUP;
@@ -123,4 +126,5 @@ class CoreController : public CoreBehaviour {
   VORN::OndraToolkit::SeededRandom random;
   int currentSeed = 0;
   engine::Subscription hitElemSubscription_ = 0;
+  bool reviving_ = false;  // the revive's kills are not the player's
 };

@@ -69,6 +69,12 @@ std::int64_t generatedSectionCount(const CoreDef& def, const LevelDef& level) {
   return fixed + static_cast<std::int64_t>(level.forcedSections.size()) + drawnCount(def, level);
 }
 
+void checkLevelScaling(const CoreDef& def, LoadContext& ctx) {
+  for (std::size_t i = 1; i < def.levelScaling.size(); ++i)
+    if (def.levelScaling[i].level <= def.levelScaling[i - 1].level)
+      ctx.failAt("levelScaling[" + std::to_string(i) + "].level", "levels must rise from key to key");
+}
+
 void checkCoreDef(const CoreDef& def, LoadContext& ctx) {
   for (std::size_t i = 0; i < def.levels.size(); ++i) {
     const std::string at = "levels[" + std::to_string(i) + "]";
@@ -82,6 +88,7 @@ void checkCoreDef(const CoreDef& def, LoadContext& ctx) {
   }
   for (std::size_t i = 0; i < def.sections.size(); ++i)
     if (!def.sections[i]) ctx.failAt("sections[" + std::to_string(i) + "]", "entry is not set");
+  checkLevelScaling(def, ctx);
 }
 
 // Beyond these the element physics (semi-implicit steps of 1/50 s) no longer settles:
@@ -120,6 +127,20 @@ void checkMetaDef(const MetaDef& meta, LoadContext& ctx) {
 const engine::Reflect<DifficultyPoolElem> reflectDifficultyPoolElem{
     "DifficultyPoolElem",
     [](auto& r) { r.field("element", &DifficultyPoolElem::element).field("weight", &DifficultyPoolElem::weight); }};
+
+const engine::Reflect<StarDef> reflectStarDef{
+    "StarDef", [](auto& r) {
+      r.field("minAccuracy", &StarDef::minAccuracy, FieldRule::NonNegative).field("noRevive", &StarDef::noRevive);
+    }};
+
+const engine::Reflect<LevelScalingKey> reflectLevelScalingKey{
+    "LevelScalingKey", [](auto& r) {
+      r.field("level", &LevelScalingKey::level, FieldRule::NonNegative)
+          .field("count", &LevelScalingKey::count, FieldRule::NonNegative)
+          .field("speed", &LevelScalingKey::speed, FieldRule::NonNegative)
+          .field("hp", &LevelScalingKey::hp, FieldRule::NonNegative)
+          .field("spawnRate", &LevelScalingKey::spawnRate, FieldRule::NonNegative);
+    }};
 
 const engine::Reflect<LevelDef> reflectLevelDef{"LevelDef", [](auto& r) {
                                                   r.field("levelCount", &LevelDef::levelCount, FieldRule::NonNegative)
@@ -181,9 +202,11 @@ const engine::Reflect<CoreDef> reflectCoreDef{
           .field("sectionTransitionDuration", &CoreDef::sectionTransitionDuration, FieldRule::NonNegative)
           .field("maxReviveDuration", &CoreDef::maxReviveDuration, FieldRule::NonNegative)
           .field("currencies", &CoreDef::currencies)
+          .field("stars", &CoreDef::stars)
           .field("arenas", &CoreDef::arenas, FieldRule::Required)
           .field("replaySameLevels", &CoreDef::replaySameLevels)
           .field("levels", &CoreDef::levels, FieldRule::Required)
+          .field("levelScaling", &CoreDef::levelScaling)
           .field("initialSection", &CoreDef::initialSection)
           .field("finalSection", &CoreDef::finalSection)
           .field("sections", &CoreDef::sections)

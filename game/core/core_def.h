@@ -9,6 +9,8 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/object.h"
+#include "game/core/level_scaling.h"
+#include "game/core/level_stats.h"
 #include "game/meta/upgrade_def.h"
 #include "toolkit/random/random_pool_element.h"
 
@@ -77,9 +79,13 @@ class CoreDef : public engine::Asset {
   float sectionTransitionDuration = 1;
   float maxReviveDuration = 5;
   CoreCurrenciesDef currencies;
+  // The victory screen's stars, in order (game/core/level_stats.h).
+  std::vector<StarDef> stars;
   std::vector<engine::Ref<Arena>> arenas;
   bool replaySameLevels = true;
   std::vector<LevelDef> levels;
+  // The enemies' scaling over the level index (game/core/level_scaling.h); empty: as authored.
+  std::vector<LevelScalingKey> levelScaling;
   engine::Ref<Section> initialSection;
   engine::Ref<Section> finalSection;
   std::vector<engine::Ref<Section>> sections;

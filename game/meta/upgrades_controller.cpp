@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "game/combat/player.h"
+#include "game/combat/special_attack_charge.h"
 #include "game/combat/weapon.h"
 #include "game/core/app_controller.h"
 #include "game/core/core_controller.h"
@@ -79,11 +80,14 @@ void UpgradesController::ApplyToPlayer() const {
   if (!meta || !player) return;
   float cooldownScale = 1;
   int damages = 1;
+  float chargeScale = 1;
   for (const UpgradeDef& upgrade : meta->upgrades) {
     const std::int64_t level = GetLevel(upgrade.id);
     cooldownScale *= upgrade.CooldownScale(level);
     damages += upgrade.Damages(level) - 1;
+    chargeScale *= upgrade.ChargeScale(level);
   }
+  if (auto* charge = player->getComponent<SpecialAttackCharge>()) charge->chargeSpeedScale = chargeScale;
   for (const auto& weapon : player->weapons) {
     if (!weapon) continue;
     weapon->cooldownScale = cooldownScale;

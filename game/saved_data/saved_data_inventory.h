@@ -13,6 +13,12 @@ class SavedDataInventory : public VORN::OndraToolkit::Inventory::Inventory<Saved
  public:
   // The key under which the level of the upgrade `id` is saved; a file without it reads 0.
   static SavedDataTUType UpgradeKey(const std::string& id) { return {SavedDataTUCategory::UPGRADE, id}; }
+  // The key of the most stars won at a level index; a file without it reads 0.
+  static SavedDataTUType StarsKey(std::int64_t levelIdx) {
+    return {SavedDataTUCategory::LEVEL_STARS, std::to_string(levelIdx)};
+  }
+  // The key that marks the first-meeting hint `id` as shown; a file without it reads 0.
+  static SavedDataTUType HintKey(const std::string& id) { return {SavedDataTUCategory::HINT_SEEN, id}; }
 };
 
 class SavedDataTU : public VORN::OndraToolkit::Inventory::TransactionUnit<SavedDataTUType> {

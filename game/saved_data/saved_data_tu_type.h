@@ -14,7 +14,9 @@ enum class SavedDataTUCategory : std::int32_t {
   SKIN = 1,
   BEST_SCORE_DEFAULT = 10,
   PLAYER_LEVEL = 11,
-  UPGRADE = 20,  // the level of the meta game's upgrade named by the id
+  UPGRADE = 20,      // the level of the meta game's upgrade named by the id
+  LEVEL_STARS = 21,  // the most stars won at the level index given by the id
+  HINT_SEEN = 30,    // 1 once the first-meeting hint named by the id has been shown
 };
 
 class SavedDataTUType : public VORN::OndraToolkit::Inventory::TUTypeStrId<SavedDataTUCategory> {

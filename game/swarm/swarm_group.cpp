@@ -1,5 +1,6 @@
 #include "game/swarm/swarm_group.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/instantiate.h"
@@ -7,6 +8,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "game/combat/hit_target.h"
 #include "game/swarm/swarm_elem.h"
 #include "game/swarm/swarm_manager.h"
 
@@ -33,9 +35,12 @@ void SwarmGroup::Spawn(SwarmManager* swarmManager, engine::Transform* parent, st
   if (!elemTemplate && def) elemTemplate = def->swarmDef.elemPrefab.get();
   if (initCount > 0 && !elemTemplate) engine::logError("SwarmGroup has no element template to spawn", this);
   const float initSpeed = def ? def->swarmDef.initSpeed : 0.0f;
-  const int count = elemTemplate ? cappedCount(initCount, def, this) : 0;
+  const LevelScaling scaling = swarmManager ? swarmManager->levelScaling : LevelScaling{};
+  const int count = elemTemplate ? cappedCount(LevelScaling::Scale(initCount, scaling.count), def, this) : 0;
   for (int i = 0; i < count; ++i) {
     SwarmElem* elem = engine::instantiate(*elemTemplate, parent);
+    if (HitTarget* target = elem->hitTarget.get())
+      target->ResetHP(std::max(1, LevelScaling::Scale(target->initHP, scaling.hp)));
     elem->transform().setPosition(
         initPos ? *initPos : transform().position() + engine::Random::insideUnitSphere() * maxRadius * 2.0f);
     elem->group = this;

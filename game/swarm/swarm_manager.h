@@ -27,6 +27,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "game/core/core_behaviour.h"
+#include "game/core/level_scaling.h"
 #include "game/swarm/swarm_elem_table.h"
 #include "game/swarm/swarm_step_lanes.h"
 
@@ -47,6 +48,8 @@ class SwarmManager : public CoreBehaviour {
   const std::vector<SwarmElem*>& allElems = table_.entries();
   engine::Event<SwarmElem*> onHitElem;
   engine::Ref<Player> player;
+  // The current level's scaling, set at every warm-up; enemies take it as they are created.
+  LevelScaling levelScaling;
 
   SwarmManager();
   ~SwarmManager() override;

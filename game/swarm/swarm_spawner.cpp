@@ -1,6 +1,7 @@
 #include "game/swarm/swarm_spawner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -25,8 +26,11 @@ void SwarmSpawner::Setup(SwarmManager* manager) {
   shape->getComponentsInChildren(groups);
   // Summed wide and held far above any budget, so that a shape of oversized groups never
   // spawns and the budget test (count + elemToSpawn) cannot overflow.
+  // The most a spawn can make once the level's count factor has rounded each group up.
+  const float countFactor = manager ? manager->levelScaling.count : 1.0f;
   std::int64_t total = 0;
-  for (const SwarmGroup* group : groups) total += group->initCount;
+  for (const SwarmGroup* group : groups)
+    total += static_cast<std::int64_t>(std::ceil(static_cast<double>(group->initCount) * countFactor));
   elemToSpawn = static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max() / 2));
 }
 
@@ -46,6 +50,7 @@ void SwarmSpawner::Spawn() {
   engine::Transform* parent = transform().parent();
   SwarmShape* shape = engine::instantiate(*shapeToSpawnPrefab, parent);
   const glm::vec3 origin = spawnPos ? spawnPos->position() : transform().position();
+  if (const SwarmManager* manager = swarmManager.get()) manager->levelScaling.ApplyTo(shape->gameObject());
   shape->transform().setPosition(origin);
   shape->transform().setForward(-transform().forward());
   MoveToTarget* mover = moveToTarget.get();

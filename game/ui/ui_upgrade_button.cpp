@@ -80,9 +80,11 @@ void UIUpgradeButton::Refresh() {
   const std::int64_t level = upgrades->GetLevel(upgradeId);
   const std::int64_t price = upgrades->NextPrice(upgradeId);
   if (nameText) nameText->SetText(locales ? locales->Localize(upgrade->nameKey) : upgrade->id);
-  if (levelText)
+  if (levelText && upgrade->HasTopLevel())
     levelText->SetText(locales ? locales->LocalizeFormat("UPGRADE_LEVEL_FORMAT", level, upgrade->MaxLevel())
                                : std::to_string(level) + "/" + std::to_string(upgrade->MaxLevel()));
+  else if (levelText)
+    levelText->SetText(locales ? locales->LocalizeFormat("UPGRADE_LEVEL_OPEN_FORMAT", level) : std::to_string(level));
   if (priceText)
     priceText->SetText(price < 0 ? (locales ? locales->Localize("UPGRADE_MAX") : "MAX") : std::to_string(price));
   const bool canBuy = upgrades->CanBuy(upgradeId);

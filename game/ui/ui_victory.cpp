@@ -1,5 +1,7 @@
 #include "game/ui/ui_victory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/reflection.h"
@@ -31,8 +33,31 @@ void UIVictory::RefreshCoins() {
     coinsCounter->SetTargetValue(core->currenciesController.CurrenciesWon());
 }
 
+std::string UIVictory::FormatTime(double seconds) {
+  const long total = std::lround(std::max(0.0, seconds));
+  const long rest = total % 60;
+  return std::to_string(total / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+void UIVictory::ShowStats() {
+  const CoreController* core = coreOf(appController.get());
+  if (!core) return;
+  const LevelStats& stats = core->levelStats;
+  const int won = core->def ? stats.Stars(core->def->stars) : 0;
+  for (std::size_t i = 0; i < stars.size(); ++i)
+    if (stars[i]) stars[i]->setActive(static_cast<int>(i) < won);
+  const auto locales = VORN::OndraToolkit::Localization::LocalizationManager::Instance();
+  const auto show = [&locales](TextWrapper* text, const char* key, const std::string& value) {
+    if (text) text->SetText(locales ? locales->LocalizeFormat(key, value) : value);
+  };
+  show(killsText.get(), "KILLS_FORMAT", std::to_string(stats.kills));
+  show(accuracyText.get(), "ACCURACY_FORMAT", std::to_string(std::lround(100.0f * stats.Accuracy())));
+  show(timeText.get(), "TIME_FORMAT", FormatTime(stats.playTime));
+}
+
 void UIVictory::Show() {
   UIMenu::Show();
+  ShowStats();
   AppController* app = appController.get();
   CoreController* core = app ? app->coreGame.get() : nullptr;
   const std::int64_t score = core && core->scoreController ? core->scoreController->Score() : 0;
@@ -102,6 +127,10 @@ const engine::Reflect<UIVictory, UIMenu> reflectUIVictory{"UIVictory", [](auto& 
                                                                 .field("coinsCounter", &UIVictory::coinsCounter)
                                                                 .field("multiplyCont", &UIVictory::multiplyCont)
                                                                 .field("multiplyText", &UIVictory::multiplyText)
+                                                                .field("killsText", &UIVictory::killsText)
+                                                                .field("accuracyText", &UIVictory::accuracyText)
+                                                                .field("timeText", &UIVictory::timeText)
+                                                                .field("stars", &UIVictory::stars)
                                                                 .operation("Continue", &UIVictory::Continue)
                                                                 .operation("MultiplyCoins", &UIVictory::MultiplyCoins);
                                                           }};

@@ -18,8 +18,10 @@ TEST(ClipSynth, EverySoundIsAudibleInRangeAndRepeatable) {
     float minSeconds;
     float maxSeconds;
   };
-  const Case cases[] = {{"shot", 0.1f, 0.5f},   {"hit", 0.05f, 0.5f},    {"explosion", 0.5f, 3}, {"coin", 0.1f, 0.6f},
-                        {"click", 0.01f, 0.1f}, {"press", 0.02f, 0.15f}, {"refuse", 0.1f, 0.5f}, {"music", 4, 30}};
+  const Case cases[] = {{"shot", 0.1f, 0.5f},    {"hit", 0.05f, 0.5f},    {"explosion", 0.5f, 3}, {"coin", 0.1f, 0.6f},
+                        {"click", 0.01f, 0.1f},  {"press", 0.02f, 0.15f}, {"refuse", 0.1f, 0.5f}, {"music", 4, 30},
+                        {"special", 0.3f, 1.5f}, {"dash", 0.2f, 1},       {"shield", 0.2f, 1},    {"split", 0.1f, 0.5f},
+                        {"roar", 0.5f, 2},       {"boss_death", 1, 4}};
   ASSERT_EQ(std::size(cases), engine::kSynthClipNames.size());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -170,11 +170,41 @@ TEST_F(CoinsAndUpgradesTest, BoughtLevelsGoOntoTheWeaponsAtOnceAndAtEveryWarmup)
     EXPECT_FLOAT_EQ(weapon->cooldownScale, fireRate.CooldownScale(2));
     EXPECT_EQ(weapon->damages, damage.Damages(1));
   }
-  // The top level cannot be passed.
-  while (upgrades().Buy("damage")) {
+  // The shipped upgrades have no top level: past the authored prices every level costs
+  // more than the one before, and coins keep buying until they run out.
+  ASSERT_FALSE(damage.HasTopLevel());
+  std::int64_t lastPrice = 0;
+  while (upgrades().CanBuy("damage")) {
+    const std::int64_t price = upgrades().NextPrice("damage");
+    EXPECT_GT(price, lastPrice) << "at level " << upgrades().GetLevel("damage");
+    lastPrice = price;
+    ASSERT_TRUE(upgrades().Buy("damage"));
   }
-  EXPECT_EQ(upgrades().GetLevel("damage"), damage.MaxLevel());
-  EXPECT_EQ(upgrades().NextPrice("damage"), -1);
+  const std::int64_t level = upgrades().GetLevel("damage");
+  EXPECT_GT(level, damage.MaxLevel());
+  EXPECT_GT(upgrades().NextPrice("damage"), app->GetCurrencies());
+  for (const auto& weapon : weapons()) EXPECT_EQ(weapon->damages, damage.Damages(level));
+  EXPECT_GT(damage.Damages(level), damage.Damages(damage.MaxLevel()));
+}
+
+TEST(UpgradeDefTest, PricesGoOnPastTheListOnlyWithAPriceStep) {
+  UpgradeDef capped{"a", "", UpgradeEffect::DAMAGE, 1.0f, {10, 30}};
+  UpgradeDef open = capped;
+  open.priceStep = 25;
+  struct Case {
+    std::int64_t level, capped, open;
+  };
+  const Case cases[] = {{-1, 10, 10}, {0, 10, 10}, {1, 30, 30}, {2, -1, 55}, {3, -1, 80}, {10, -1, 255}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(capped.PriceAfter(c.level), c.capped) << c.level;
+    EXPECT_EQ(open.PriceAfter(c.level), c.open) << c.level;
+  }
+  EXPECT_LE(open.PriceAfter(std::int64_t{1} << 60), 2'000'000'000) << "a huge saved level stays priced";
+  // The effect grows with every level of an open upgrade, and stops at a capped one's top.
+  EXPECT_EQ(capped.Damages(5), 3);
+  EXPECT_EQ(open.Damages(5), 6);
+  UpgradeDef rate{"r", "", UpgradeEffect::FIRE_RATE, 0.5f, {10}, 10};
+  EXPECT_FLOAT_EQ(rate.CooldownScale(4), 1.0f / 3.0f);
 }
 
 TEST_F(CoinsAndUpgradesTest, AFreshInstallReadsEveryUpgradeAsZero) {
@@ -230,6 +260,10 @@ TEST(UpgradesOwnedTest, EarlierWinsBuyTheCheapestNextLevelWhileTheCoinsLast) {
     EXPECT_EQ(owned.levels[1], std::make_pair(std::string("b"), c.b));
     EXPECT_EQ(owned.coinsLeft, c.left);
   }
+  // With a price step the coins of later wins keep buying levels past the list.
+  meta.upgrades[1].priceStep = 100;
+  const OwnedUpgrades later = UpgradesOwnedAt(core, meta, 12);
+  EXPECT_GT(later.levels[1].second, 1);
 }
 
 }  // namespace
