@@ -15,12 +15,10 @@ LevelScaling factorsOf(const LevelScalingKey& key) { return {key.count, key.spee
 
 float along(float a, float b, double t) { return static_cast<float>(a + (static_cast<double>(b) - a) * t); }
 
+float bounded(float factor) { return std::clamp(factor, LevelScaling::kMinFactor, LevelScaling::kMaxFactor); }
+
 LevelScaling floored(LevelScaling s) {
-  s.count = std::max(s.count, LevelScaling::kMinFactor);
-  s.speed = std::max(s.speed, LevelScaling::kMinFactor);
-  s.hp = std::max(s.hp, LevelScaling::kMinFactor);
-  s.spawnRate = std::max(s.spawnRate, LevelScaling::kMinFactor);
-  return s;
+  return {bounded(s.count), bounded(s.speed), bounded(s.hp), bounded(s.spawnRate)};
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ struct LevelScaling {
   // The curve at levelIdx: the first key's factors up to it, straight lines between
   // neighbouring keys, and past the last key the last segment's line goes on, so levels
   // keep getting harder by the same rule. No key gives the authored values (all 1).
-  // Keys are read in level order. No factor falls below kMinFactor.
+  // Keys are read in level order. Every factor stays within kMinFactor and kMaxFactor, so
+  // a level index far past any play still makes a game that runs.
   static LevelScaling At(const std::vector<LevelScalingKey>& keys, std::int64_t levelIdx);
 
   // An authored integer times a factor, rounded up or down at random in proportion to the
@@ -43,4 +44,5 @@ struct LevelScaling {
   void ApplyTo(engine::GameObject& root) const;
 
   static constexpr float kMinFactor = 0.05f;
+  static constexpr float kMaxFactor = 8.0f;
 };

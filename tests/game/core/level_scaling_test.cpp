@@ -26,13 +26,13 @@ TEST(LevelScalingTest, FollowsTheCurveAndGoesOnPastItsLastKey) {
     LevelScaling expected;
   };
   const Case cases[] = {
-      {-3, {1, 1, 1, 1}},                              // before the first key: the first key
-      {1, {1, 1, 1, 1}},                               //
-      {3, {1.5f, 1.2f, 2, 1}},                         // halfway between two keys
-      {5, {2, 1.4f, 3, 1}},                            // on a key
-      {7, {1.9f, 1.6f, 4, 1.5f}},                      // a falling factor falls in between
-      {13, {1.6f, 2.2f, 7, 3}},                        // past the last key the last segment's line goes on
-      {45, {LevelScaling::kMinFactor, 5.4f, 23, 11}},  // and never below the floor
+      {-3, {1, 1, 1, 1}},          // before the first key: the first key
+      {1, {1, 1, 1, 1}},           //
+      {3, {1.5f, 1.2f, 2, 1}},     // halfway between two keys
+      {5, {2, 1.4f, 3, 1}},        // on a key
+      {7, {1.9f, 1.6f, 4, 1.5f}},  // a falling factor falls in between
+      {13, {1.6f, 2.2f, 7, 3}},    // past the last key the last segment's line goes on
+      {45, {LevelScaling::kMinFactor, 5.4f, LevelScaling::kMaxFactor, LevelScaling::kMaxFactor}},  // within bounds
   };
   for (const Case& c : cases) {
     const LevelScaling s = LevelScaling::At(keys, c.level);

@@ -25,6 +25,7 @@ class BossTest : public GameSceneTest {
     if (def->finalSection) final_ = def->finalSection;
     def->initialSection = {};
     def->finalSection = {};
+    def->levelScaling.clear();  // the boss's own growth, without the level's difficulty curve
     core->debugForcedLevel = {final_};
     core->Warmup(levelIdx);
     core->Go();

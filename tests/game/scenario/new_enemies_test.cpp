@@ -30,7 +30,8 @@ class NewEnemiesTest : public GameSceneTest {
  protected:
   // A level of this one section (between the initial and final ones), started at it.
   void PlaySection(const char* path) {
-    step();  // the scene's own start-up warm-up first
+    step();                     // the scene's own start-up warm-up first
+    def->levelScaling.clear();  // the enemies as authored, without the level's difficulty curve
     def->initialSection = {};
     core->debugForcedLevel = {library.loadAs<Section>(path)};
     core->Warmup(4);
