@@ -6,8 +6,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 #include "toolkit/audio/sfx.h"
 
 class SpecialAttack;
@@ -39,6 +39,6 @@ class SpecialAttackCharge : public engine::Component {
   void onDestroy() override { subscriptions_.Clear(); }
 
  private:
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
   float charge_ = 0;
 };

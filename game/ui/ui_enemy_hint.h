@@ -11,9 +11,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/event_subscriptions.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/ui/event_subscriptions.h"
 #include "toolkit/localization/localized_text.h"
 
 class AppController;
@@ -40,7 +40,7 @@ class UIEnemyHint : public engine::Component {
   void Show(const std::string& hintId, const std::string& hintKey);
   void Hide();
 
-  EventSubscriptions subscriptions_;
+  engine::EventSubscriptions subscriptions_;
   engine::Subscription metSub_ = 0;
   std::string shownKey_;
   std::vector<std::pair<std::string, std::string>> queued_;  // id and key, in meeting order

@@ -241,7 +241,8 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // Runs the game on the script; the report is read back. Adverts show for a second, then
-  // close as watched to the end.
+  // close as watched to the end. The seed draws the first level in a dark-floored arena,
+  // where a thin tracer's colour stands apart from the floor behind it.
   json run(const json& events, const std::vector<std::string>& extraArgs = {}) {
     dir_.write("script.json", json{{"events", events}}.dump(1));
     std::vector<std::string> args = {"--input",      (dir_.path() / "script.json").string(),
@@ -249,7 +250,7 @@ class EndToEndTest : public ::testing::Test {
                                      "--report",     (dir_.path() / "report.json").string(),
                                      "--seconds",    "240",
                                      "--frame-time", "1/60",
-                                     "--seed",       "7"};
+                                     "--seed",       "2"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     result_ = testing_support::runGame(args,
                                        {"DISPLAY=" + display_.display(), "SDL_AUDIODRIVER=dummy",
