@@ -1,5 +1,6 @@
 #include "tests/app/run_process.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,10 +8,8 @@
 #include <stb_image.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 namespace testing_support {
 namespace {
@@ -49,30 +48,36 @@ ProcessResult runGame(const std::vector<std::string>& args, const std::vector<st
   return result;
 }
 
+// Xvfb picks a free display number itself and writes it to the pipe once it accepts
+// connections, so displays started side by side by other tests never collide.
 VirtualDisplay::VirtualDisplay() {
   if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
-  for (int number = 90 + (getpid() % 50); number < 200; ++number) {
-    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-    const std::string name = ":" + std::to_string(number);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // Ready when its socket appears.
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    int status = 0;
-    if (std::filesystem::exists(socket) && waitpid(pid, &status, WNOHANG) == 0) {
-      pid_ = pid;
-      display_ = name;
-      return;
-    }
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+          static_cast<char*>(nullptr));
+    _exit(127);
   }
+  close(fds[1]);
+  std::string number;
+  pollfd ready{fds[0], POLLIN, 0};
+  char c = 0;
+  // A bounded wait: a display that has not come up in 30 s is reported as missing.
+  while (poll(&ready, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  int status = 0;
+  if (pid > 0 && !number.empty() && waitpid(pid, &status, WNOHANG) == 0) {
+    pid_ = pid;
+    display_ = ":" + number;
+    return;
+  }
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, &status, 0);
 }
 
 VirtualDisplay::~VirtualDisplay() {
