@@ -35,7 +35,8 @@ class FrameLoop {
   virtual bool frame(double realSeconds) = 0;
   virtual void finish() = 0;
   // Positive when every frame stands for this much time whatever the wall clock says: the
-  // back end then runs frames one after another without waiting for real time.
+  // desktop back end then runs frames one after another without waiting for real time; a
+  // browser still draws at the page's pace.
   virtual double fixedFrameTime() const { return 0; }
 };
 

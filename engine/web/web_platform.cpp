@@ -330,7 +330,10 @@ void WebPlatform::animationFrame() {
   }
   // A hidden or covered page's frames do not count: game time stands still.
   if (hidden_) return;
-  if (!loop_->frame(real)) {
+  // A run on fixed frames (tests, replays) advances the same game time whatever the page's
+  // frame rate.
+  const double fixed = loop_->fixedFrameTime();
+  if (!loop_->frame(fixed > 0 ? fixed : real)) {
     emscripten_cancel_main_loop();
     loop_->finish();
     return;

@@ -74,6 +74,10 @@ async function clearStorage(context, page, url) {
   await cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
 }
 
+// The bot plays on fixed frames of 0.05 s: three times the game time of a 60 Hz page, so a
+// game that reaches a save is over sooner, and the same game whatever the page's frame rate.
+const autoplay = '?arg=--autoplay&arg=--frame-time&arg=0.05';
+
 const server = await serveSite(site);
 const browser = await launch();
 const log = [];
@@ -81,7 +85,7 @@ const log = [];
 async function twoTabs(initScript) {
   const context = await newContext(browser, initScript);
   const a = await newPage(context, log, 'tab A');
-  await a.goto(server.url + '?arg=--autoplay');
+  await a.goto(server.url + autoplay);
   await waitReady(a);
   const b = await newPage(context, log, 'tab B');
   await b.goto(server.url);
@@ -116,7 +120,7 @@ async function twoTabs(initScript) {
 async function startsWithout(initScript) {
   const context = await newContext(browser, initScript);
   const page = await newPage(context, log, 'no storage');
-  await page.goto(server.url + '?arg=--autoplay');
+  await page.goto(server.url + autoplay);
   const s = await settled(page);
   check(s.ready && s.state === 'memory' && /will not be kept/.test(s.line),
         `the game starts, with the notice (${JSON.stringify(s)})`);
@@ -133,7 +137,7 @@ const cases = {
   'storage cleared while playing': async () => {
     const context = await newContext(browser);
     const page = await newPage(context, log, 'cleared');
-    await page.goto(server.url + '?arg=--autoplay');
+    await page.goto(server.url + autoplay);
     await waitReady(page);
     await clearStorage(context, page, server.url);
     const best = await playUntilSaved(page);
@@ -157,7 +161,7 @@ const cases = {
       };
     });
     const page = await newPage(context, log, 'refused');
-    await page.goto(server.url + '?arg=--autoplay');
+    await page.goto(server.url + autoplay);
     await waitReady(page);
     await page.evaluate(() => { window.refuseStorage = true; });
     await clearStorage(context, page, server.url);
