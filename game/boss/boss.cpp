@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "game/boss/boss_segments.h"
@@ -20,11 +21,10 @@
 using VORN::OndraToolkit::Vibration::VibrationManager;
 
 namespace {
-// One per thread, as the scene is: balance runs play sessions side by side.
-engine::Ref<Boss>& current() {
-  thread_local engine::Ref<Boss> boss;
-  return boss;
-}
+// The scene's living boss, kept by the scene as one of its subsystems.
+struct CurrentBoss {
+  engine::Ref<Boss> boss;
+};
 
 bool standing(const engine::Ref<HitTarget>& target) { return target && !target->Dead(); }
 
@@ -42,7 +42,10 @@ void shake(const char* trigger) {
 }
 }  // namespace
 
-Boss* Boss::Current() { return current().get(); }
+Boss* Boss::Current(const engine::Scene* scene) {
+  const CurrentBoss* current = scene ? scene->findSubsystem<CurrentBoss>() : nullptr;
+  return current ? current->boss.get() : nullptr;
+}
 
 void Boss::Grow(std::int64_t levelIdx) {
   const float factor = 1.0f + growthPerLevel * static_cast<float>(std::max<std::int64_t>(levelIdx, 0));
@@ -64,7 +67,7 @@ void Boss::awake() {
 }
 
 void Boss::start() {
-  current() = this;
+  if (engine::Scene* s = scene()) s->subsystem<CurrentBoss>().boss = this;
   totalUnits_ = TotalUnits();
 }
 
@@ -156,7 +159,8 @@ void Boss::onDisable() { EndSlowMotion(); }
 void Boss::onDestroy() {
   EndSlowMotion();
   if (core && coreDieSub_) core->onDie.unsubscribe(coreDieSub_);
-  if (current().get() == this) current() = nullptr;
+  CurrentBoss* current = scene() ? scene()->findSubsystem<CurrentBoss>() : nullptr;
+  if (current && current->boss.get() == this) current->boss = nullptr;
 }
 
 namespace {

@@ -5,8 +5,8 @@
 // what is left of its body, holds the game clock in a slow-motion beat and shakes the
 // phone. Grown before it enters the scene, its hit points rise with the level index.
 //
-// The living boss of the scene is Boss::Current(), for the health bar (one per thread, as
-// each session runs its scene on its own thread).
+// The living boss of a scene is Boss::Current(scene), for the health bar; the scene keeps
+// it, so scenes side by side (on one thread or many) each see their own.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +17,10 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "toolkit/audio/sfx.h"
+
+namespace engine {
+class Scene;
+}
 
 class BossSegments;
 class HitTarget;
@@ -41,7 +45,8 @@ class Boss : public engine::Component {
 
   engine::Event<> onPhaseChanged;
 
-  static Boss* Current();
+  // The boss that started last in scene and is not destroyed; nullptr without one.
+  static Boss* Current(const engine::Scene* scene);
 
   Phase CurrentPhase() const { return phase_; }
   // What is left of the boss, from 1 (untouched) to 0 (dead): armour, segments and core

@@ -1,14 +1,21 @@
 #include "game/swarm/enemy_hint.h"
 
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 
-engine::Event<EnemyHint*>& EnemyHint::Met() {
-  thread_local engine::Event<EnemyHint*> met;  // per thread: each session's scene has its own
-  return met;
-}
+namespace {
+// The meetings of one scene, a subsystem of it.
+struct Meetings {
+  engine::Event<EnemyHint*> met;
+};
+}  // namespace
+
+engine::Event<EnemyHint*>& EnemyHint::Met(engine::Scene& scene) { return scene.subsystem<Meetings>().met; }
 
 void EnemyHint::start() {
-  if (!hintId.empty()) Met().invokeIfAny(this);
+  if (hintId.empty() || !scene()) return;
+  // A scene where nobody asked for the event has no listener: nothing is made for it.
+  if (Meetings* meetings = scene()->findSubsystem<Meetings>()) meetings->met.invokeIfAny(this);
 }
 
 namespace {

@@ -11,7 +11,7 @@ void UIBossBar::awake() {
 }
 
 void UIBossBar::update() {
-  const Boss* boss = Boss::Current();
+  const Boss* boss = Boss::Current(scene());
   const bool shown = boss && boss->CurrentPhase() != Boss::Phase::Dead && boss->isActiveAndEnabled() &&
                      coreController && InPlay(*coreController);
   if (bar && bar->activeSelf() != shown) bar->setActive(shown);

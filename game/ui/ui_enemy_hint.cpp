@@ -12,9 +12,10 @@
 void UIEnemyHint::awake() {
   if (!appController && scene()) appController = scene()->findObjectOfType<AppController>(true);
   engine::Ref<UIEnemyHint> self(this);
-  metSub_ = EnemyHint::Met().subscribe([self](EnemyHint* met) {
-    if (self && met) self->OnMet(met->hintId, met->hintKey);
-  });
+  if (scene())
+    metSub_ = EnemyHint::Met(*scene()).subscribe([self](EnemyHint* met) {
+      if (self && met) self->OnMet(met->hintId, met->hintKey);
+    });
   if (CoreController* core = appController ? appController->coreGame.get() : nullptr) {
     subscriptions_.Add(*core, core->onGameOver, [this] { Hide(); });
     subscriptions_.Add(*core, core->onGameWon, [this] { Hide(); });
@@ -23,7 +24,7 @@ void UIEnemyHint::awake() {
 }
 
 void UIEnemyHint::onDestroy() {
-  EnemyHint::Met().unsubscribe(metSub_);
+  if (scene() && metSub_) EnemyHint::Met(*scene()).unsubscribe(metSub_);
   subscriptions_.Clear();
 }
 

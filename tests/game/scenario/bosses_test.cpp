@@ -30,7 +30,7 @@ class BossTest : public GameSceneTest {
     core->Warmup(levelIdx);
     core->Go();
     step();
-    return Boss::Current();
+    return Boss::Current(scene.get());
   }
   void KillGroups(const std::vector<engine::Ref<SwarmGroup>>& groups) {
     for (SwarmElem* elem : std::vector<SwarmElem*>(swarm->allElems))
