@@ -3,13 +3,15 @@
 # cores while two busy loops of its own compete for them, and reports the failures; a
 # failing run's log is kept in BUILD/stress-logs. Needs a built BUILD (default build) and,
 # for the browser tests, a built site (default build-web/site; skipped when missing).
+# SA_STRESS_CORES picks the two cores (default 0,1), so that several instances can run side
+# by side on a larger machine, each on its own pair.
 #   scripts/stress_tests.sh [RUNS] [BUILD] [SITE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
 build=${2:-build}
 site=${3:-build-web/site}
-cores=0,1
+cores=${SA_STRESS_CORES:-0,1}
 windowed='EndToEndTest.*:WindowTest.*:PauseWindowTest.*'
 
 logs="$build/stress-logs"
@@ -41,7 +43,7 @@ for ((run = 1; run <= runs; run++)); do
     echo "run $run: windowed tests passed ($(grep -c '^\[       OK \]' "$log") tests)"
   else
     failures=$((failures + 1))
-    cp "$log" "$logs/windowed-$run.log"
+    cp "$log" "$logs/windowed-$cores-$run.log"
     echo "run $run: windowed tests FAILED: $(grep '^\[  FAILED  \] [A-Za-z]' "$log" | sort -u | tr '\n' ' ')"
   fi
   for test in "${browser[@]}"; do
@@ -50,7 +52,7 @@ for ((run = 1; run <= runs; run++)); do
       echo "run $run: $name passed"
     else
       failures=$((failures + 1))
-      cp "$scratch/$name.log" "$logs/$name-$run.log"
+      cp "$scratch/$name.log" "$logs/$name-$cores-$run.log"
       echo "run $run: $name FAILED: $(grep '^FAIL' "$scratch/$name.log" | tr '\n' ' ')"
     fi
   done

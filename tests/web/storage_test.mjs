@@ -74,9 +74,9 @@ async function clearStorage(context, page, url) {
   await cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
 }
 
-// The bot plays on fixed frames of 0.05 s: three times the game time of a 60 Hz page, so a
+// The bot plays on fixed frames of 0.1 s: six times the game time of a 60 Hz page, so a
 // game that reaches a save is over sooner, and the same game whatever the page's frame rate.
-const autoplay = '?arg=--autoplay&arg=--frame-time&arg=0.05';
+const autoplay = '?arg=--autoplay&arg=--frame-time&arg=0.1';
 
 const server = await serveSite(site);
 const browser = await launch();
@@ -92,6 +92,8 @@ async function twoTabs(initScript) {
   let sb = await settled(b);
   check(sb.state === 'other-tab' && /open in another tab/.test(sb.other) && !sb.ready,
         `a second tab says the game is open in another tab and starts nothing (${JSON.stringify(sb)})`);
+  // A player plays in the tab in front; a tab behind gets a frame now and then.
+  await a.bringToFront();
   const best = await playUntilSaved(a);
   check(best > 0, `the first tab plays and saves a best score (${best})`);
   await b.click('#other-button');
