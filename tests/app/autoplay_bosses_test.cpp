@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "app/session.h"
 #include "engine/core/content.h"
 #include "game/combat/player.h"
 #include "game/combat/special_attack_charge.h"
 #include "game/core/core_controller.h"
 #include "game/core/section.h"
+#include "tests/app/bot_session.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -24,14 +24,8 @@ TEST_P(AutoplayBossesTest, TheBotPlaysNewEnemiesAndBothBossesWithoutGettingStuck
   int won = 0, ended = 0, volleys = 0;  // before the session: its events write them
   double startedAt = 0, longest = 0;
   testing_support::TempDir dir;
-  Options options;
-  options.headless = options.autoplay = true;
-  options.bot = "human";
-  options.seed = GetParam();
-  options.dataDir = dir.path() / "data";
-  configureApplication(options);
   std::string error;
-  std::unique_ptr<Session> session = openSession(options, error);
+  std::unique_ptr<Session> session = testing_support::openBotSession(dir.path() / "data", GetParam(), "human", error);
   ASSERT_TRUE(session) << error;
   auto* core = session->scene.findObjectOfType<CoreController>(true);
   ASSERT_NE(core, nullptr);

@@ -8,12 +8,12 @@
 #include <glm/geometric.hpp>
 #include <ostream>
 
-#include "app/session.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/combat/hit_target.h"
 #include "game/combat/player.h"
 #include "game/core/core_controller.h"
+#include "tests/app/bot_session.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -29,14 +29,8 @@ class AutoplayTest : public ::testing::TestWithParam<Case> {};
 TEST_P(AutoplayTest, TheAimRestsOnATarget) {
   const Case c = GetParam();
   testing_support::TempDir dir;
-  Options options;
-  options.headless = options.autoplay = true;
-  options.bot = "human";
-  options.seed = 3;
-  options.dataDir = dir.path() / "data";
-  configureApplication(options);
   std::string error;
-  std::unique_ptr<Session> session = openSession(options, error);
+  std::unique_ptr<Session> session = testing_support::openBotSession(dir.path() / "data", 3, "human", error);
   ASSERT_TRUE(session) << error;
   auto* core = session->scene.findObjectOfType<CoreController>(true);
   ASSERT_NE(core, nullptr);

@@ -16,6 +16,7 @@
 #include "engine/sdk/ads_stand_in.h"
 #include "engine/sdk/analytics_stand_in.h"
 #include "game/core/core_controller.h"
+#include "tests/app/bot_session.h"
 #include "tests/app/run_process.h"
 #include "tests/harness/harness.h"
 
@@ -32,12 +33,7 @@ struct Played {
 // Two minutes of the bot's play from a fresh save in its own data folder.
 Played play(const std::filesystem::path& dataDir) {
   Played out;
-  Options options;
-  options.headless = options.autoplay = true;
-  options.dataDir = dataDir;
-  options.seed = 7;
-  configureApplication(options);
-  std::unique_ptr<Session> session = openSession(options, out.error);
+  std::unique_ptr<Session> session = testing_support::openBotSession(dataDir, 7, "", out.error);
   if (!session) return out;
   if (&engine::adsStandIn() != &session->ads || &engine::analyticsStandIn() != &session->analytics) {
     out.error = "the game does not reach its session's stand-ins";
@@ -89,13 +85,7 @@ constexpr int kSeed = 4242;
 // The report of the human bot's run from the save in dataDir, played the way the executable
 // plays --headless --autoplay --seconds S --seed N.
 nlohmann::ordered_json reportInSession(const std::filesystem::path& dataDir, std::string& error) {
-  Options options;
-  options.headless = options.autoplay = true;
-  options.bot = "human";
-  options.seed = kSeed;
-  options.dataDir = dataDir;
-  configureApplication(options);
-  std::unique_ptr<Session> session = openSession(options, error);
+  std::unique_ptr<Session> session = testing_support::openBotSession(dataDir, kSeed, "human", error);
   if (!session) return {};
   session->report->keepEvents(true);
   while (session->scene.clock().time + 1e-9 < kReplaySeconds) stepHeadless(*session);
