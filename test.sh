@@ -5,6 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/bootstrap.sh
+# Four builds take about 10 GB: say so at once rather than fail with a full disk midway.
+free_gb=$(df -Pk . | awk 'NR == 2 { print int($4 / 1048576) }')
+if [ "$free_gb" -lt 10 ]; then
+  echo "test.sh: $free_gb GB free here; the four builds need about 10 GB" >&2
+  exit 1
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
 ./scripts/build.sh build
