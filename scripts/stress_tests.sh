@@ -4,7 +4,9 @@
 # failing run's log is kept in BUILD/stress-logs. Needs a built BUILD (default build) and,
 # for the browser tests, a built site (default build-web/site; skipped when missing).
 # SA_STRESS_CORES picks the two cores (default 0,1), so that several instances can run side
-# by side on a larger machine, each on its own pair.
+# by side on a larger machine, each on its own pair; SA_STRESS_ONLY=windowed or browser runs
+# one kind alone. Chromium's software renderer pins its worker threads to the first cores
+# whatever the pair, so instances of the browser tests side by side share cores 0 and 1.
 #   scripts/stress_tests.sh [RUNS] [BUILD] [SITE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,8 +30,11 @@ for _ in 1 2; do
   busy+=($!)
 done
 
+only=${SA_STRESS_ONLY:-}
 browser=()
-if [ -f "$site/index.html" ]; then
+if [ "$only" = windowed ]; then
+  :
+elif [ -f "$site/index.html" ]; then
   browser=(tests/web/*_test.mjs)
 else
   echo "stress: no site in $site, the browser tests are skipped"
@@ -39,7 +44,9 @@ failures=0
 started=$SECONDS
 for ((run = 1; run <= runs; run++)); do
   log="$scratch/windowed.log"
-  if taskset -c "$cores" "$build/tests/app_tests" --gtest_filter="$windowed" >"$log" 2>&1; then
+  if [ "$only" = browser ]; then
+    :
+  elif taskset -c "$cores" "$build/tests/app_tests" --gtest_filter="$windowed" >"$log" 2>&1; then
     echo "run $run: windowed tests passed ($(grep -c '^\[       OK \]' "$log") tests)"
   else
     failures=$((failures + 1))
