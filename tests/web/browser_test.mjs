@@ -8,7 +8,7 @@
 //   node tests/web/browser_test.mjs SITE_DIR [--shots DIR] [--verbose]
 import { readFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, phone, phonePage, root, serve, status, waitReady } from './site.mjs';
+import { checks, consoleErrors, launch, phone, phonePage, root, serve, status, waitReady } from './site.mjs';
 
 const site = process.argv[2];
 const shotsAt = process.argv.indexOf('--shots');
@@ -16,11 +16,7 @@ const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
 const verbose = process.argv.includes('--verbose');
 if (!site) throw new Error('usage: browser_test.mjs SITE_DIR [--shots DIR]');
 
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-}
+const { check, finish } = checks();
 
 // ---- where the content puts its panels ----------------------------------------------------
 
@@ -218,14 +214,10 @@ try {
   const reloaded = (await status(page)).final;
   check(reloaded.levelIdx === saved.levelIdx && reloaded.bestScore === saved.bestScore,
         `a reload keeps the saved level and best score (${JSON.stringify(reloaded)})`);
-  const errors = log.filter(l => l.startsWith('pageerror') || /error/i.test(l) && !/D-Bus/.test(l));
+  const errors = consoleErrors(log);
   check(errors.length === 0, `no errors on the page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } finally {
   await browser.close();
   await server.close();
 }
-if (failures.length) {
-  console.log(`browser test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log('browser test: all passed');
+finish('browser test');

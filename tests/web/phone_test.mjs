@@ -15,7 +15,7 @@
 import { mkdirSync, statSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
 import { join } from 'node:path';
-import { launch, serveSite, status, waitReady } from './site.mjs';
+import { checks, consoleErrors, launch, serveSite, status, waitReady } from './site.mjs';
 
 const site = process.argv[2];
 const shotsAt = process.argv.indexOf('--shots');
@@ -23,11 +23,7 @@ const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
 const verbose = process.argv.includes('--verbose');
 if (!site) throw new Error('usage: phone_test.mjs SITE_DIR [--shots DIR] [--verbose]');
 
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-}
+const { check, finish } = checks();
 const notch = { top: 47, bottom: 34, left: 0, right: 0 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
 
@@ -227,14 +223,10 @@ try {
   check(d.insets.every(v => v === 0) && !d.covered && d.h === 720 && d.w === Math.round(720 * 9 / 16),
         `a wide desktop window has no insets and keeps the game between bars (${JSON.stringify(d)})`);
   await desk.close();
-  const errors = log.filter(l => l.startsWith('pageerror') || /error/i.test(l) && !/D-Bus/.test(l));
+  const errors = consoleErrors(log);
   check(errors.length === 0, `no errors on the page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } finally {
   await browser.close();
   await server.close();
 }
-if (failures.length) {
-  console.log(`phone test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log('phone test: all passed');
+finish('phone test');

@@ -33,6 +33,28 @@ export function serve(folder) {
   })));
 }
 
+// A test file's checks: check(ok, what) prints each result, finish(name) ends the process
+// with a line that sums them up (and exit code 1 when any failed).
+export function checks() {
+  const failures = [];
+  return {
+    check(ok, what) {
+      console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+      if (!ok) failures.push(what);
+    },
+    finish(name) {
+      if (failures.length) {
+        console.log(`${name}: ${failures.length} failed`);
+        process.exit(1);
+      }
+      console.log(`${name}: all passed`);
+    },
+  };
+}
+
+// The lines of a page's console that report an error (Chromium's own D-Bus complaints aside).
+export const consoleErrors = log => log.filter(l => l.startsWith('pageerror') || /error/i.test(l) && !/D-Bus/.test(l));
+
 export const phone = { width: 412, height: 915, deviceScaleFactor: 2 };
 
 export async function launch() {

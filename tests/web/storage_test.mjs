@@ -10,17 +10,13 @@
 //   notice.
 // Every wait is on the game's or the page's state.
 //   node tests/web/storage_test.mjs SITE_DIR [--verbose]
-import { launch, phone, serveSite, status, waitReady } from './site.mjs';
+import { checks, launch, phone, serveSite, status, waitReady } from './site.mjs';
 
 const site = process.argv[2];
 const verbose = process.argv.includes('--verbose');
 if (!site) throw new Error('usage: storage_test.mjs SITE_DIR [--verbose]');
 
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-}
+const { check, finish } = checks();
 
 const storage = page => page.evaluate(() => {
   const s = window.Module && Module.saStorage;
@@ -194,8 +190,4 @@ try {
   await browser.close();
   await server.close();
 }
-if (failures.length) {
-  console.log(`storage test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log('storage test: all passed');
+finish('storage test');
