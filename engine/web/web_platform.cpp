@@ -328,8 +328,9 @@ void WebPlatform::animationFrame() {
     covered_ = covered;
     cover(pageHidden_ || covered_);
   }
-  // A hidden or covered page's frames do not count: game time stands still.
-  if (hidden_) return;
+  // A hidden or covered page's frames do not count, nor those while a test holds the game:
+  // game time stands still.
+  if (hidden_ || holdLeft_ == 0) return;
   // A run on fixed frames (tests, replays) advances the same game time whatever the page's
   // frame rate.
   const double fixed = loop_->fixedFrameTime();
@@ -338,6 +339,7 @@ void WebPlatform::animationFrame() {
     loop_->finish();
     return;
   }
+  if (holdLeft_ > 0) --holdLeft_;
   if (!readyTold_) {
     readyTold_ = true;
     sa_page_ready();
@@ -384,5 +386,10 @@ EMSCRIPTEN_KEEPALIVE const char* sa_status() { return engine::instance ? engine:
 // pixels from the canvas's top-left, as JSON (Module.saUiRects(name)).
 EMSCRIPTEN_KEEPALIVE const char* sa_ui_rects(const char* name) {
   return engine::instance ? engine::instance->uiRects(name).c_str() : "[]";
+}
+// Holds the game after that many more frames; a negative count lets it go on
+// (Module.saHoldAfter(frames)).
+EMSCRIPTEN_KEEPALIVE void sa_hold_after(int frames) {
+  if (engine::instance) engine::instance->holdAfter(frames);
 }
 }

@@ -72,6 +72,9 @@ class WebPlatform : public Platform {
   };
   void queue(PointerEvent e) { pending_.push_back(std::move(e)); }
   void setHidden(bool hidden);
+  // For a test's capture: the game runs `frames` more frames and then stands still on the
+  // last one drawn until released (a negative count); the page keeps showing that frame.
+  void holdAfter(int frames) { holdLeft_ = frames; }
 
  protected:
   bool open(Scene& scene, std::string& error) override;
@@ -103,6 +106,7 @@ class WebPlatform : public Platform {
   bool pageHidden_ = false;
   bool covered_ = false;
   bool readyTold_ = false;
+  int holdLeft_ = -1;  // frames until a test's hold; negative: no hold
   long touchIds_[kTouchIds] = {};
   bool touchUsed_[kTouchIds] = {};
 };

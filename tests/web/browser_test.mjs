@@ -3,8 +3,9 @@
 // aims and fires until the score rises, letting go loses the game and shows its game-over
 // panel, a hidden page stops game time, and a reload keeps the saved level and best score.
 // The page runs on fixed frames of 1/60 s (--frame-time), and the test waits on the game's
-// own state through the page's status hook (frames, events, score), never on fixed sleeps,
-// so a loaded machine only makes it slower.
+// own state through the page's status hook (frames, events, score), never on fixed sleeps;
+// each picture is of a named game frame, where the page holds the game while it is taken.
+// A loaded machine only makes it slower.
 //   node tests/web/browser_test.mjs SITE_DIR [--shots DIR] [--verbose]
 import { readFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -94,6 +95,23 @@ async function screenshot(page, name) {
   return png;
 }
 
+// Holds the game n frames on and waits until it stands there, so what is judged is that
+// frame whatever the page's pace; release() lets it go on.
+async function holdAt(page, n) {
+  const target = await page.evaluate(n => { Module.saHoldAfter(n); return Module.saStatus().frames + n; }, n);
+  await waitStatus(page, 's.frames >= arg', target, 60000);
+  return { frame: target, release: () => page.evaluate(() => Module.saHoldAfter(-1)) };
+}
+
+// The picture of the frame n frames on.
+async function captureAt(page, n, name) {
+  const held = await holdAt(page, n);
+  const png = await screenshot(page, name);
+  check((await status(page)).frames === held.frame, `the ${name} capture is of frame ${held.frame}`);
+  await held.release();
+  return png;
+}
+
 // Waits, at most timeoutMs, until the game's status passes the test (a string of JavaScript
 // over s, with arg); the last status seen.
 async function waitStatus(page, test, arg, timeoutMs) {
@@ -136,9 +154,8 @@ try {
   const scrolls = await page.evaluate(() => document.scrollingElement.scrollHeight <= window.innerHeight);
   check(scrolls, 'the page has nothing to scroll');
 
-  await waitFrames(page, 90);  // the menu's show animation
   const play = panel('main_menu.json', 'Play');
-  const menu = await screenshot(page, 'menu');
+  const menu = await captureAt(page, 90, 'menu');  // after the menu's show animation
   const playShare = await colourShare(page, menu, { ...play, y0: play.y0, y1: play.y0 + (play.y1 - play.y0) * 0.3 },
                                       [play.colour], 0.1);
   check(playShare > 0.9, `the menu's Play button is drawn where and as authored (${playShare.toFixed(2)})`);
@@ -166,10 +183,12 @@ try {
     s = await waitFrames(page, 42);
   }
   check(score > 0, `holding and dragging fires and the score rises (${score})`);
+  const held = await holdAt(page, 0);
   const playShot = await screenshot(page, 'play');
   // The coin icon's place follows the counter's digits: take it from the game, its colour
   // from the content.
   const coinRect = (await page.evaluate(() => Module.saUiRects('Coins'))).find(r => r.name === 'Icon');
+  await held.release();
   const coin = { ...panel('hud.json', 'Icon'), ...coinRect };
   const coinShare = await colourShare(page, playShot, coin, [coin.colour], 0.3);
   check(coinShare > 0.5, `the HUD's coin counter is drawn where and as authored (${coinShare.toFixed(2)})`);
@@ -198,8 +217,7 @@ try {
   // Without the player firing, the swarm reaches them: the game is lost.
   s = await waitStatus(page, '(s.events.onGameOver || 0) > 0', 0, 180000);
   check((s.events.onGameOver || 0) > 0, `left alone the player loses (game over at ${s.gameTime.toFixed(1)} s)`);
-  await waitFrames(page, 90);  // the panel's show animation
-  const over = await screenshot(page, 'game_over');
+  const over = await captureAt(page, 90, 'game_over');  // after the panel's show animation
   const offer = panel('game_over.json', 'Revive'), retry = panel('game_over.json', 'RetryButton');
   const overShare = await colourShare(page, over, { ...offer, y1: offer.y0 + (offer.y1 - offer.y0) * 0.25 },
                                       [offer.colour, retry.colour], 0.1);
