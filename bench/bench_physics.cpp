@@ -28,7 +28,7 @@ struct SphereScene {
       engine::GameObject* go = scene.createObject("sphere");
       go->transform().setPosition(p);
       auto* collider = go->addComponent<engine::SphereCollider>();
-      collider->radius = PhysicsWorkload::kSphereRadius;
+      collider->setRadius(PhysicsWorkload::kSphereRadius);
       transforms.push_back(&go->transform());
       colliders.push_back(collider);
     }

@@ -19,23 +19,38 @@ const bool reflectCapsuleDirection =
          "CapsuleDirection", {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}}),
      true);
 
-const Reflect<Collider, Component> reflectCollider{
-    "Collider", [](auto& r) { r.field("center", &Collider::center).field("layer", &Collider::layer); }};
-const Reflect<SphereCollider, Collider> reflectSphereCollider{
-    "SphereCollider", [](auto& r) { r.field("radius", &SphereCollider::radius); }};
-const Reflect<BoxCollider, Collider> reflectBoxCollider{"BoxCollider",
-                                                        [](auto& r) { r.field("size", &BoxCollider::size); }};
-const Reflect<CapsuleCollider, Collider> reflectCapsuleCollider{"CapsuleCollider", [](auto& r) {
-                                                                  r.field("radius", &CapsuleCollider::radius)
-                                                                      .field("height", &CapsuleCollider::height)
-                                                                      .field("direction", &CapsuleCollider::direction);
-                                                                }};
+}  // namespace
 
+// Fields are private so that every write goes through a setter; the registry reaches them
+// as a friend.
+struct ColliderReflection {
+  static bool describe() {
+    static const Reflect<Collider, Component> collider{
+        "Collider", [](auto& r) { r.field("center", &Collider::center_).field("layer", &Collider::layer_); }};
+    static const Reflect<SphereCollider, Collider> sphere{"SphereCollider",
+                                                          [](auto& r) { r.field("radius", &SphereCollider::radius_); }};
+    static const Reflect<BoxCollider, Collider> box{"BoxCollider",
+                                                    [](auto& r) { r.field("size", &BoxCollider::size_); }};
+    static const Reflect<CapsuleCollider, Collider> capsule{"CapsuleCollider", [](auto& r) {
+                                                              r.field("radius", &CapsuleCollider::radius_)
+                                                                  .field("height", &CapsuleCollider::height_)
+                                                                  .field("direction", &CapsuleCollider::direction_);
+                                                            }};
+    return true;
+  }
+};
+
+namespace {
+const bool reflectColliders = ColliderReflection::describe();
 }  // namespace
 
 void Collider::onEnable() {
   pose_ = &transform();
   if (Scene* s = scene()) PhysicsWorld::obtain(*s).add(this);
+}
+
+void Collider::fieldsChanged() {
+  if (world_) world_->edited(slot_);
 }
 
 void Collider::onDisable() {
@@ -49,16 +64,16 @@ Collider::~Collider() {
 }
 
 Shape BoxCollider::worldShape() const {
-  const Placement p = placementOf(pose(), center);
-  return BoxShape{p.center, axesOf(pose()), 0.5f * glm::abs(size) * p.scale};
+  const Placement p = placementOf(pose(), center());
+  return BoxShape{p.center, axesOf(pose()), 0.5f * glm::abs(size_) * p.scale};
 }
 
 Shape CapsuleCollider::worldShape() const {
-  const Placement p = placementOf(pose(), center);
-  const int axis = std::clamp(static_cast<int>(direction), 0, 2);
+  const Placement p = placementOf(pose(), center());
+  const int axis = std::clamp(static_cast<int>(direction_), 0, 2);
   const float radial = std::max(p.scale[(axis + 1) % 3], p.scale[(axis + 2) % 3]);
-  const float r = std::abs(radius) * radial;
-  const float halfSegment = std::max(0.0f, 0.5f * std::abs(height) * p.scale[axis] - r);
+  const float r = std::abs(radius_) * radial;
+  const float halfSegment = std::max(0.0f, 0.5f * std::abs(height_) * p.scale[axis] - r);
   const glm::vec3 along = axesOf(pose())[axis] * halfSegment;
   return CapsuleShape{p.center - along, p.center + along, r};
 }

@@ -2,8 +2,9 @@
 // Colliders: the shapes physics queries find. Centre and size are in the object's local
 // space, scaled, rotated and moved by its transform. A collider is in its scene's query
 // world while it is enabled and its object active; disabled colliders and colliders of
-// inactive objects are never found. Shape fields, like transforms, reach the query world
-// at its next sync (see physics_world.h).
+// inactive objects are never found. Shape fields are set through the setters, which tell
+// the query world at once; like transforms, they reach its shapes at its next sync (see
+// physics_world.h).
 
 #include <algorithm>
 #include <cmath>
@@ -19,23 +20,35 @@
 namespace engine {
 
 class PhysicsWorld;
+struct ColliderReflection;
 
 class Collider : public Component {
  public:
   ~Collider() override;
 
-  glm::vec3 center{0.0f};
-  int layer = 0;  // 0..31, matched against the queries' layer masks
+  const glm::vec3& center() const { return center_; }
+  void setCenter(const glm::vec3& center) {
+    center_ = center;
+    fieldsChanged();
+  }
+  // 0..31, matched against the queries' layer masks.
+  int layer() const { return layer_; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    fieldsChanged();
+  }
 
   // The shape in world space from the transform as it is now.
   virtual Shape worldShape() const = 0;
   // The bit of `layer` in a layer mask (layers outside 0..31 are clamped into it).
-  std::uint32_t layerBit() const { return 1u << (layer < 0 ? 0 : layer > 31 ? 31 : layer); }
+  std::uint32_t layerBit() const { return 1u << (layer_ < 0 ? 0 : layer_ > 31 ? 31 : layer_); }
 
  protected:
   explicit Collider(ShapeKind kind) : kind_(kind) {}
   void onEnable() final;
   void onDisable() final;
+  // A shape field was set: the world takes it at its next sync.
+  void fieldsChanged();
 
   // The object's transform, through a pointer cached once enabled (the sync reads
   // thousands of them).
@@ -64,6 +77,9 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend struct ColliderReflection;
+  glm::vec3 center_{0.0f};
+  int layer_ = 0;
   const Transform* pose_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;  // its place in the world
@@ -75,7 +91,11 @@ class Collider : public Component {
 class SphereCollider final : public Collider, public ArenaAllocated<SphereCollider> {
  public:
   SphereCollider() : Collider(ShapeKind::Sphere) {}
-  float radius = 0.5f;
+  float radius() const { return radius_; }
+  void setRadius(float radius) {
+    radius_ = radius;
+    fieldsChanged();
+  }
   Shape worldShape() const override {
     SphereShape sphere;
     worldSphere(sphere);
@@ -84,20 +104,34 @@ class SphereCollider final : public Collider, public ArenaAllocated<SphereCollid
   // The radius scales with the largest axis scale of the transform. Written into the
   // caller's storage: the sync computes thousands of these, and a returned value would
   // make each caller wait for it to be reassembled in memory.
-  void worldSphere(SphereShape& out) const { worldSphereAt(pose().store(), pose().storeSlot(), out); }
-  // The same from the transform's slot in its store (the sync knows it).
-  void worldSphereAt(TransformStore& store, int slot, SphereShape& out) const {
+  void worldSphere(SphereShape& out) const {
+    worldSphereAt(pose().store(), pose().storeSlot(), center(), radius_, out);
+  }
+  // The same from a transform's slot in its store and the fields (the sync keeps both).
+  static void worldSphereAt(TransformStore& store, int slot, const glm::vec3& center, float radius, SphereShape& out) {
     const Placement p = placementAt(store, slot, center);
     out.center = p.center;
     out.radius = std::abs(radius) * std::max(std::max(p.scale.x, p.scale.y), p.scale.z);
   }
+
+ private:
+  friend struct ColliderReflection;
+  float radius_ = 0.5f;
 };
 
 class BoxCollider final : public Collider {
  public:
   BoxCollider() : Collider(ShapeKind::Box) {}
-  glm::vec3 size{1.0f};
+  const glm::vec3& size() const { return size_; }
+  void setSize(const glm::vec3& size) {
+    size_ = size;
+    fieldsChanged();
+  }
   Shape worldShape() const override;
+
+ private:
+  friend struct ColliderReflection;
+  glm::vec3 size_{1.0f};
 };
 
 enum class CapsuleDirection { X, Y, Z };
@@ -105,12 +139,31 @@ enum class CapsuleDirection { X, Y, Z };
 class CapsuleCollider final : public Collider {
  public:
   CapsuleCollider() : Collider(ShapeKind::Capsule) {}
-  float radius = 0.5f;
-  float height = 2.0f;  // end to end, caps included
-  CapsuleDirection direction = CapsuleDirection::Y;
+  float radius() const { return radius_; }
+  void setRadius(float radius) {
+    radius_ = radius;
+    fieldsChanged();
+  }
+  // End to end, caps included.
+  float height() const { return height_; }
+  void setHeight(float height) {
+    height_ = height;
+    fieldsChanged();
+  }
+  CapsuleDirection direction() const { return direction_; }
+  void setDirection(CapsuleDirection direction) {
+    direction_ = direction;
+    fieldsChanged();
+  }
   // The height scales with the transform's scale along the direction, the radius with
   // the larger of the two other axis scales.
   Shape worldShape() const override;
+
+ private:
+  friend struct ColliderReflection;
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  CapsuleDirection direction_ = CapsuleDirection::Y;
 };
 
 }  // namespace engine

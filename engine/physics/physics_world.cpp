@@ -12,13 +12,6 @@
 #include "engine/physics/narrow_phase.h"
 
 namespace engine {
-namespace {
-
-// The field check reads every collider; asking for them a few colliders ahead keeps it
-// from waiting on memory one object at a time.
-constexpr int kPrefetchAhead = 8;
-
-}  // namespace
 
 PhysicsWorld* PhysicsWorld::of(const Scene* scene) { return scene ? scene->findSubsystem<PhysicsWorld>() : nullptr; }
 
@@ -44,16 +37,17 @@ void PhysicsWorld::add(Collider* collider) {
     slot = static_cast<int>(proxies_.size());
     proxies_.emplace_back();
     shapes_.emplace_back();
-    keys_.emplace_back();
-    storeSlots_.push_back(-1);
+    fields_.emplace_back();
     grid_.reserve(slot + 1);
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
+    fields_[static_cast<std::size_t>(slot)] = Fields{};
   }
   proxies_[slot].collider = collider;
   collider->world_ = this;
   collider->slot_ = slot;
+  readFields(slot);
   link(slot);
   joined_.push_back(slot);
   syncSlot(slot);
@@ -62,6 +56,7 @@ void PhysicsWorld::add(Collider* collider) {
 
 void PhysicsWorld::remove(Collider* collider) {
   const int slot = collider->slot_;
+  unlink(slot);
   grid_.erase(slot);
   proxies_[slot].collider = nullptr;
   freeSlots_.push_back(slot);
@@ -70,17 +65,77 @@ void PhysicsWorld::remove(Collider* collider) {
   --count_;
 }
 
+void PhysicsWorld::readFields(int slot) {
+  const Collider* c = proxies_[static_cast<std::size_t>(slot)].collider;
+  Fields& f = fields_[static_cast<std::size_t>(slot)];
+  f.center = c->center_;
+  f.radius = c->kind_ == ShapeKind::Sphere ? static_cast<const SphereCollider*>(c)->radius() : 0.0f;
+  f.layerBit = c->layerBit();
+}
+
+void PhysicsWorld::edited(int slot) {
+  readFields(slot);
+  Fields& f = fields_[static_cast<std::size_t>(slot)];
+  if (f.edited) return;
+  f.edited = true;
+  edited_.push_back(slot);
+}
+
 void PhysicsWorld::link(int slot) {
+  Fields& f = fields_[static_cast<std::size_t>(slot)];
   const Transform& pose = proxies_[static_cast<std::size_t>(slot)].collider->pose();
-  storeSlots_[static_cast<std::size_t>(slot)] = &pose.store() == &store_ ? pose.storeSlot() : -1;
+  f.pose = &pose;
+  if (&pose.store() != &store_) {
+    f.storeSlot = -1;
+    foreign_.push_back(slot);
+    return;
+  }
+  const int at = pose.storeSlot();
+  if (static_cast<std::size_t>(at) >= firstOnSlot_.size())
+    firstOnSlot_.resize(std::max(static_cast<std::size_t>(at) + 1, 2 * firstOnSlot_.size()), -1);
+  f.storeSlot = at;
+  f.nextOnSlot = firstOnSlot_[static_cast<std::size_t>(at)];
+  firstOnSlot_[static_cast<std::size_t>(at)] = slot;
+}
+
+void PhysicsWorld::unlink(int slot) {
+  Fields& f = fields_[static_cast<std::size_t>(slot)];
+  if (f.storeSlot < 0) {
+    if (const auto it = std::find(foreign_.begin(), foreign_.end(), slot); it != foreign_.end()) {
+      *it = foreign_.back();
+      foreign_.pop_back();
+    }
+    return;
+  }
+  for (int* link = &firstOnSlot_[static_cast<std::size_t>(f.storeSlot)]; *link >= 0;
+       link = &fields_[static_cast<std::size_t>(*link)].nextOnSlot)
+    if (*link == slot) {
+      *link = f.nextOnSlot;
+      break;
+    }
+  f.storeSlot = f.nextOnSlot = -1;
+}
+
+void PhysicsWorld::storeSlotChanged(int at) {
+  if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return;
+  const Transform* owner = store_.ownerOf(at);
+  for (int slot = firstOnSlot_[static_cast<std::size_t>(at)]; slot >= 0;) {
+    const int next = fields_[static_cast<std::size_t>(slot)].nextOnSlot;
+    if (fields_[static_cast<std::size_t>(slot)].pose != owner) {
+      // The transform moved to another slot or store: find it again.
+      unlink(slot);
+      link(slot);
+    }
+    refresh(slot);
+    slot = next;
+  }
 }
 
 void PhysicsWorld::syncSlot(int slot) {
-  keys_[slot].valid = false;
   Proxy& p = proxies_[slot];
   const Shape shape = p.collider->worldShape();
   p.kind = shape.kind;
-  p.layerBit = p.collider->layerBit();
+  p.layerBit = fields_[static_cast<std::size_t>(slot)].layerBit;
   if (shape.kind == ShapeKind::Sphere) {
     p.sphere = shape.sphere;
   } else {
@@ -95,68 +150,45 @@ Aabb PhysicsWorld::boundsOf(int slot) const {
   return {p.sphere.center - p.sphere.radius, p.sphere.center + p.sphere.radius};
 }
 
-bool PhysicsWorld::fieldsChanged(int slot) const {
-  const Collider* c = proxies_[static_cast<std::size_t>(slot)].collider;
-  if (c->kind_ != ShapeKind::Sphere) return true;  // other kinds are rebuilt at every sync
-  const SphereKey& key = keys_[static_cast<std::size_t>(slot)];
-  return !key.valid || key.center != c->center || key.radius != static_cast<const SphereCollider*>(c)->radius ||
-         key.layer != c->layer;
-}
-
 void PhysicsWorld::refresh(int slot) {
   Proxy& p = proxies_[slot];
   const Collider* c = p.collider;
   if (!c) return;
-  p.kind = c->kind_;
-  p.layerBit = c->layerBit();
-  if (c->kind_ == ShapeKind::Sphere) {
-    const auto* sphere = static_cast<const SphereCollider*>(c);
-    SphereShape shape;
-    const int at = storeSlots_[static_cast<std::size_t>(slot)];
-    if (at >= 0)
-      sphere->worldSphereAt(store_, at, shape);
+  const Fields& f = fields_[static_cast<std::size_t>(slot)];
+  p.layerBit = f.layerBit;
+  if (p.kind == ShapeKind::Sphere) {
+    // Written in place: a copy through a local would be read back whole before its parts
+    // have landed, a stall that cost more than the arithmetic.
+    if (f.storeSlot >= 0)
+      SphereCollider::worldSphereAt(store_, f.storeSlot, f.center, f.radius, p.sphere);
     else
-      sphere->worldSphere(shape);
-    p.sphere = shape;
-    SphereKey& key = keys_[static_cast<std::size_t>(slot)];
-    key.center = c->center;
-    key.radius = sphere->radius;
-    key.layer = c->layer;
-    key.valid = true;
-    grid_.update(slot, shape.center, glm::vec3(shape.radius));
+      static_cast<const SphereCollider*>(c)->worldSphere(p.sphere);
+    grid_.update(slot, p.sphere.center, glm::vec3(p.sphere.radius));
     return;
   }
   ::new (static_cast<void*>(&shapes_[slot])) Shape(c->worldShape());
   grid_.place(slot, engine::boundsOf(shapes_[slot]));
 }
 
-bool PhysicsWorld::moved(int slot) {
-  const int at = storeSlots_[static_cast<std::size_t>(slot)];
-  if (at < 0) return true;  // foreign: refreshed at every sync
-  if (!store_.changed(at, TransformStore::kPhysicsChannel)) return false;
-  if (proxies_[static_cast<std::size_t>(slot)].collider->pose_ != store_.ownerOf(at)) {
-    // The transform moved to another slot or store: find it again.
-    link(slot);
-  }
-  return true;
-}
-
 void PhysicsWorld::syncTransforms() {
-  // One pass in slot order: colliders sit almost in sequence in memory (SphereCollider's
-  // arena), and so do their transforms' slots, so reading each one's fields and change
-  // bit costs little; only the changed ones go further. The store's bits are cleared
-  // after, since colliders may share a slot.
-  const int n = static_cast<int>(proxies_.size());
-  for (int slot = 0; slot < n; ++slot) {
-    if (slot + kPrefetchAhead < n)
-      if (const Collider* ahead = proxies_[static_cast<std::size_t>(slot + kPrefetchAhead)].collider) {
-        __builtin_prefetch(&ahead->center);
-        const int at = storeSlots_[static_cast<std::size_t>(slot + kPrefetchAhead)];
-        if (at >= 0) __builtin_prefetch(&store_.local(at));
-      }
-    if (proxies_[static_cast<std::size_t>(slot)].collider && (moved(slot) || fieldsChanged(slot))) refresh(slot);
+  // What moved, by the store's record, in store slot order (colliders made together sit
+  // side by side there and in the table); then what was edited; then the foreign ones.
+  store_.takeChanges(TransformStore::kPhysicsChannel, [this](int at) { storeSlotChanged(at); });
+  for (const int slot : edited_) {
+    Fields& f = fields_[static_cast<std::size_t>(slot)];
+    if (!f.edited) continue;
+    f.edited = false;
+    refresh(slot);
   }
-  store_.takeChanges(TransformStore::kPhysicsChannel, [](int) {});
+  edited_.clear();
+  for (std::size_t i = foreign_.size(); i-- > 0;) {
+    const int slot = foreign_[i];
+    if (&fields_[static_cast<std::size_t>(slot)].pose->store() == &store_) {  // back in this scene
+      unlink(slot);
+      link(slot);
+    }
+    refresh(slot);
+  }
   grid_.endSync();
   joined_.clear();
 }

@@ -5,16 +5,15 @@
 // A collider is in the world while it is enabled on an active object; from the moment it
 // is disabled, deactivated or destroyed it is never found. At each sync the world copies
 // every changed collider's world shape and layer: after each physics step's fixedUpdates
-// (through the scene's physicsStepped hook) and on syncTransforms(). One pass in slot order
-// reads each collider's bit in the scene store's change record (the physics channel, by
-// its transform's store slot; see transform_store.h) and compares each sphere's fields
-// (centre, radius, layer) with those its shape was computed from; only colliders whose
-// transform or fields changed are recomputed (other shapes are rebuilt at every sync). A
+// (through the scene's physicsStepped hook) and on syncTransforms(). Nothing is polled:
+// the sync takes the slots of the scene store's change record (the physics channel; see
+// transform_store.h) and finds the colliders on each through a per-slot chain, and a
+// collider's setters list it as edited. Only those colliders are recomputed, from a table
+// of their fields (centre, sphere radius, layer) kept beside the proxies by slot. A
 // collider whose transform is in another store (its object moved under another scene's)
 // is refreshed at every sync.
-// Queries see the shapes as of the last sync; a collider that
-// joined since is seen as it is at the query. The static facade (physics.h) adds automatic
-// synchronisation on top.
+// Queries see the shapes as of the last sync; a collider that joined since is seen as it is
+// at the query. The static facade (physics.h) adds automatic synchronisation on top.
 //
 // Results come in no particular order; a full buffer drops further results. Nothing here
 // allocates in steady state.
@@ -79,19 +78,32 @@ class PhysicsWorld {
     std::uint32_t layerBit = 0;
     ShapeKind kind = ShapeKind::Sphere;
   };
+  // A collider's fields as its setters left them, and where its transform is.
+  struct Fields {
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;  // spheres only
+    std::uint32_t layerBit = 0;
+    const Transform* pose = nullptr;
+    int storeSlot = -1;   // its transform's slot in store_, or -1 for another store
+    int nextOnSlot = -1;  // the next collider on the same store slot
+    bool edited = false;  // listed in edited_
+  };
 
   void add(Collider* collider);
   void remove(Collider* collider);
-  // Takes the slot's transform's store slot again (-1 for another store).
+  // A setter of the collider at the slot ran: its fields are taken now, its shape at the
+  // next sync.
+  void edited(int slot);
+  void readFields(int slot);
+  // Puts the slot on the chain of its transform's store slot (or on the foreign list).
   void link(int slot);
-  // Whether the slot's transform changed (foreign ones always count as changed); finds the
-  // transform's store slot again when it moved.
-  bool moved(int slot);
+  void unlink(int slot);
+  // The colliders on a changed store slot: refreshed, and linked again where their
+  // transform left the slot.
+  void storeSlotChanged(int at);
   // Reads the colliders that joined since the last sync as they are now.
   void refreshJoined();
   void syncSlot(int slot);
-  // Whether the collider's fields differ from those its shape was computed from.
-  bool fieldsChanged(int slot) const;
   // Recomputes the slot's world shape and moves it in the grid.
   void refresh(int slot);
   Aabb boundsOf(int slot) const;
@@ -106,22 +118,16 @@ class PhysicsWorld {
   void sweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
              std::uint32_t layerMask, OnHit&& onHit);
 
-  // The fields a sphere's world shape was last computed from.
-  struct SphereKey {
-    glm::vec3 center{0.0f};
-    float radius = 0.0f;
-    int layer = 0;
-    bool valid = false;
-  };
-
   // One slot per member collider, kept for its stay (the grid's items are slots); free
   // slots have no collider and are reused.
   std::vector<Proxy> proxies_;
-  std::vector<SphereKey> keys_;  // by slot
-  std::vector<Shape> shapes_;    // by slot, for colliders other than spheres
+  std::vector<Fields> fields_;  // by slot
+  std::vector<Shape> shapes_;   // by slot, for colliders other than spheres
   std::vector<int> freeSlots_;
-  std::vector<int> joined_;      // slots that joined since the last sync
-  std::vector<int> storeSlots_;  // by slot: its transform's slot in store_, or -1
+  std::vector<int> joined_;       // slots that joined since the last sync
+  std::vector<int> edited_;       // slots whose fields were set since the last sync
+  std::vector<int> foreign_;      // slots whose transform is in another store
+  std::vector<int> firstOnSlot_;  // by store slot: the first collider slot on it, or -1
   TransformStore& store_;
   int count_ = 0;
   UniformGrid grid_;

@@ -37,8 +37,8 @@ TEST_F(ColliderTest, BoxCentreAndSizeFollowScaleRotationAndPosition) {
     holder->transform().setLocalScale(vec3(2.0f));
     holder->transform().setPositionAndRotation({10, 0, 0}, engine::eulerToQuat({0, 90, 0}));
     auto* box = (onParent ? create("box", &holder->transform()) : holder)->addComponent<engine::BoxCollider>();
-    box->size = {1, 1, 3};
-    box->center = {0, 0, 0.5f};
+    box->setSize({1, 1, 3});
+    box->setCenter({0, 0, 0.5f});
     // Local +z turns into world +x: the centre lands at x = 11 and the box reaches 3 to each side.
     const engine::RaycastHit hit = castAlongX(0.5f);
     EXPECT_EQ(hit.collider, box) << onParent;
@@ -57,7 +57,7 @@ TEST_F(ColliderTest, SphereRadiusScalesWithTheLargestAxisScale) {
   auto* go = create("sphere", &parent->transform());
   go->transform().setLocalPosition({4, 0, 0});
   auto* sphere = go->addComponent<engine::SphereCollider>();
-  sphere->radius = 0.5f;
+  sphere->setRadius(0.5f);
   // Position (4, 0, 0) under the parent's x scale of 1; radius 0.5 * 3.
   expectHit(castAlongX(0.0f), 2.5f, {2.5f, 0, 0}, {-1, 0, 0});
 }
@@ -80,9 +80,9 @@ TEST_F(ColliderTest, CapsuleLiesAlongItsDirectionScaled) {
     go->transform().setPositionAndRotation({20, 0, 0}, c.rotation);
     go->transform().setLocalScale({2, 1, 1});
     auto* capsule = go->addComponent<engine::CapsuleCollider>();
-    capsule->direction = c.direction;
-    capsule->height = 4.0f;
-    capsule->radius = 0.5f;
+    capsule->setDirection(c.direction);
+    capsule->setHeight(4.0f);
+    capsule->setRadius(0.5f);
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::raycast(vec3(0.0f), {1, 0, 0}, hit));
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << static_cast<int>(c.direction);
@@ -100,12 +100,12 @@ TEST_F(ColliderTest, FieldsLoadFromContentAndInstancesAreFound) {
   auto* enemy = engine::instantiate(*library.loadAs<engine::GameObject>("enemy.json"));
   auto* sphere = enemy->getComponent<engine::SphereCollider>();
   auto* capsule = enemy->getComponent<engine::CapsuleCollider>();
-  EXPECT_EQ(sphere->center, vec3(0, 1, 0));
-  EXPECT_EQ(sphere->radius, 0.75f);
-  EXPECT_EQ(sphere->layer, 8);
-  EXPECT_EQ(enemy->getComponent<engine::BoxCollider>()->size, vec3(2, 1, 2));
-  EXPECT_EQ(capsule->height, 3.0f);
-  EXPECT_EQ(capsule->direction, engine::CapsuleDirection::Z);
+  EXPECT_EQ(sphere->center(), vec3(0, 1, 0));
+  EXPECT_EQ(sphere->radius(), 0.75f);
+  EXPECT_EQ(sphere->layer(), 8);
+  EXPECT_EQ(enemy->getComponent<engine::BoxCollider>()->size(), vec3(2, 1, 2));
+  EXPECT_EQ(capsule->height(), 3.0f);
+  EXPECT_EQ(capsule->direction(), engine::CapsuleDirection::Z);
 
   engine::Collider* found[4];
   ASSERT_EQ(engine::Physics::overlapSphere({0, 1.8f, 0}, 0.1f, found, 4), 1);

@@ -130,11 +130,11 @@ TEST_F(PhysicsWorldTest, ASyncStillSeesEveryKindOfChangeAfterSyncsThatChangedNot
        {2, 20, 0}},
       {"its centre",
        [&] {
-         sphere->center = {1, 0, 0};
+         sphere->setCenter({1, 0, 0});
        },
        {4, 20, 0}},
-      {"its radius", [&] { sphere->radius = 3.0f; }, {4, 25, 0}},
-      {"its layer", [&] { sphere->layer = 3; }, {4, 20, 0}, 1u << 3},
+      {"its radius", [&] { sphere->setRadius(3.0f); }, {4, 25, 0}},
+      {"its layer", [&] { sphere->setLayer(3); }, {4, 20, 0}, 1u << 3},
       {"a new parent", [&] { sphere->transform().setParent(nullptr, false); }, {2, 0, 0}, 1u << 3},
   };
   Physics::syncTransforms();
@@ -145,6 +145,45 @@ TEST_F(PhysicsWorldTest, ASyncStillSeesEveryKindOfChangeAfterSyncsThatChangedNot
     EXPECT_EQ(overlaps(c.foundAt, 0.1f, c.mask), 1) << c.name;
   }
   EXPECT_EQ(overlaps({2, 0, 0}, 0.1f, 1u << 0), 0) << "the old layer no longer matches";
+}
+
+// Colliders sharing an object all follow it, whichever of them leaves or comes back; a box
+// whose size is set is rebuilt at the next sync without its object moving.
+TEST_F(PhysicsWorldTest, CollidersSharingAnObjectAllFollowItAndFieldsSetAloneReachTheSync) {
+  auto* first = sphereAt({0, 0, 0});
+  engine::GameObject& object = first->gameObject();
+  auto* second = object.addComponent<engine::SphereCollider>();
+  second->setCenter({0, 3, 0});
+  auto* box = object.addComponent<engine::BoxCollider>();
+  box->setCenter({0, -3, 0});
+  Physics::syncTransforms();
+  const auto foundNear = [&](vec3 at) {
+    std::set<engine::Collider*> out;
+    const int n = overlaps(at, 0.1f);
+    out.insert(found, found + n);
+    return out;
+  };
+  object.transform().setPosition({10, 0, 0});
+  Physics::syncTransforms();
+  EXPECT_EQ(foundNear({10, 0, 0}), std::set<engine::Collider*>{first});
+  EXPECT_EQ(foundNear({10, 3, 0}), std::set<engine::Collider*>{second});
+  EXPECT_EQ(foundNear({10, -3, 0}), std::set<engine::Collider*>{box});
+
+  first->setEnabled(false);
+  object.transform().setPosition({20, 0, 0});
+  Physics::syncTransforms();
+  EXPECT_TRUE(foundNear({20, 0, 0}).empty());
+  EXPECT_EQ(foundNear({20, 3, 0}), std::set<engine::Collider*>{second}) << "left on the object's chain";
+  first->setEnabled(true);
+  object.transform().setPosition({30, 0, 0});
+  Physics::syncTransforms();
+  EXPECT_EQ(foundNear({30, 0, 0}), std::set<engine::Collider*>{first});
+  EXPECT_EQ(foundNear({30, 3, 0}), std::set<engine::Collider*>{second});
+
+  box->setSize({1, 9, 1});
+  EXPECT_TRUE(foundNear({30, -7, 0}).empty()) << "not before the sync";
+  Physics::syncTransforms();
+  EXPECT_EQ(foundNear({30, -7, 0}), std::set<engine::Collider*>{box});
 }
 
 // A collider's object moved under another scene's object stays in its world, which follows
@@ -178,14 +217,14 @@ TEST_F(PhysicsWorldTest, WithAutomaticSyncEveryQuerySeesTheCurrentTransforms) {
   sphere->transform().setPosition({50, 0, 0});
   EXPECT_EQ(overlaps({5, 0, 0}), 0);
   EXPECT_EQ(overlaps({50, 0, 0}), 1);
-  sphere->radius = 3.0f;
+  sphere->setRadius(3.0f);
   EXPECT_EQ(overlaps({53, 0, 0}), 1) << "shape fields too";
 }
 
 TEST_F(PhysicsWorldTest, ACollidersJoinedSinceTheLastSyncIsSeenAsItIsNow) {
   step(1, 0.02);
   auto* sphere = sphereAt({0, 0, 0});
-  sphere->radius = 3.0f;
+  sphere->setRadius(3.0f);
   sphere->transform().setPosition({10, 0, 0});
   EXPECT_EQ(overlaps({12.9f, 0, 0}), 1);
   EXPECT_EQ(overlaps({0, 0, 0}), 0);
@@ -205,7 +244,7 @@ TEST_F(PhysicsWorldTest, AFullBufferDropsFurtherResults) {
 
 TEST_F(PhysicsWorldTest, LayerMasksSelectColliders) {
   const int layers[] = {0, 3, 31};
-  for (int layer : layers) sphereAt({0, 0, 5})->layer = layer;
+  for (int layer : layers) sphereAt({0, 0, 5})->setLayer(layer);
   Physics::syncTransforms();
   struct Case {
     std::uint32_t mask;
@@ -270,20 +309,20 @@ engine::Collider* addRandomCollider(engine::GameObject* go, engine::RandomGenera
   switch (rng.range(0, 3)) {
     case 0: {
       auto* s = go->addComponent<engine::SphereCollider>();
-      s->radius = rng.range(0.1f, 0.6f) * sizeScale;
+      s->setRadius(rng.range(0.1f, 0.6f) * sizeScale);
       return s;
     }
     case 1: {
       auto* b = go->addComponent<engine::BoxCollider>();
-      b->size = vec3(rng.range(0.1f, 1.0f), rng.range(0.1f, 1.0f), rng.range(0.1f, 1.0f)) * sizeScale;
-      b->center = rng.insideUnitSphere() * 0.3f;
+      b->setSize(vec3(rng.range(0.1f, 1.0f), rng.range(0.1f, 1.0f), rng.range(0.1f, 1.0f)) * sizeScale);
+      b->setCenter(rng.insideUnitSphere() * 0.3f);
       return b;
     }
     default: {
       auto* c = go->addComponent<engine::CapsuleCollider>();
-      c->radius = rng.range(0.1f, 0.4f) * sizeScale;
-      c->height = rng.range(0.2f, 2.0f) * sizeScale;
-      c->direction = static_cast<engine::CapsuleDirection>(rng.range(0, 3));
+      c->setRadius(rng.range(0.1f, 0.4f) * sizeScale);
+      c->setHeight(rng.range(0.2f, 2.0f) * sizeScale);
+      c->setDirection(static_cast<engine::CapsuleDirection>(rng.range(0, 3)));
       return c;
     }
   }

@@ -40,7 +40,7 @@ class PlayerTest : public testing_support::SceneTest {
   HitTarget* enemy(const glm::vec3& position, bool dangerous = true) {
     engine::GameObject* e = create("enemy");
     e->transform().setPosition(position);
-    e->addComponent<engine::SphereCollider>()->radius = 0.5f;
+    e->addComponent<engine::SphereCollider>()->setRadius(0.5f);
     auto* target = e->addComponent<HitTarget>();
     target->dangerous = dangerous;
     return target;

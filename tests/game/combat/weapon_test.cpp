@@ -5,12 +5,12 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/math/conventions.h"
 #include "engine/physics/collider.h"
-#include "engine/anim/animator.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/combat/hit_target.h"
@@ -103,7 +103,7 @@ TEST_F(WeaponTest, TheNearestHitAbsorbsTheShotEvenWhenItIsNoTarget) {
   HitTarget* enemy = makeTarget({0, 0, 10}, 3);
   engine::GameObject* wall = create("Wall");
   wall->transform().setPosition({0, 0, 5});
-  wall->addComponent<engine::BoxCollider>()->size = {4, 4, 0.5f};
+  wall->addComponent<engine::BoxCollider>()->setSize({4, 4, 0.5f});
   tick();
 
   weapon->Shoot();
