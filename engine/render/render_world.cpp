@@ -105,6 +105,9 @@ void RenderWorld::attach(MeshRenderer* renderer, RenderBatch& batch) {
   if (batch.renderers.empty()) orderDirty_ = true;
   renderer->batch_ = &batch;
   renderer->batchIndex_ = static_cast<int>(batch.renderers.size());
+  Link& l = links_[static_cast<std::size_t>(renderer->worldId_)];
+  l.batch = &batch;
+  l.batchIndex = renderer->batchIndex_;
   batch.renderers.push_back(renderer);
   batch.worlds.push_back(renderer->transform().worldMatrix());
 }
@@ -116,6 +119,8 @@ void RenderWorld::detach(MeshRenderer* renderer) {
   batch.renderers[index] = last;
   batch.worlds[static_cast<std::size_t>(index)] = batch.worlds.back();
   last->batchIndex_ = index;
+  if (last->worldId_ >= 0) links_[static_cast<std::size_t>(last->worldId_)].batchIndex = index;
+  if (renderer->worldId_ >= 0) links_[static_cast<std::size_t>(renderer->worldId_)].batch = nullptr;
   batch.renderers.pop_back();
   batch.worlds.pop_back();
   renderer->batch_ = nullptr;
@@ -146,8 +151,7 @@ void RenderWorld::refreshAt(int storeSlot) {
     const Link& l = links_[static_cast<std::size_t>(id)];
     const int next = l.next;
     if (l.transform == owner) {
-      const MeshRenderer* r = byId_[static_cast<std::size_t>(id)];
-      r->batch_->worlds[static_cast<std::size_t>(r->batchIndex_)] = store_.worldMatrix(storeSlot);
+      l.batch->worlds[static_cast<std::size_t>(l.batchIndex)] = store_.worldMatrix(storeSlot);
     } else {
       // The transform moved to another slot or store: file the renderer again.
       unlink(id);
@@ -162,14 +166,17 @@ void RenderWorld::link(int id) {
   const Transform& transform = byId_[static_cast<std::size_t>(id)]->transform();
   Link& l = links_[static_cast<std::size_t>(id)];
   if (&transform.store() != &store_) {
-    l = {};
+    l.storeSlot = l.next = -1;
+    l.transform = nullptr;
     foreign_.push_back(id);
     return;
   }
   const int at = transform.storeSlot();
   if (firstAt_.size() <= static_cast<std::size_t>(at))
     firstAt_.resize(static_cast<std::size_t>(store_.slotCount()), -1);
-  l = {at, firstAt_[static_cast<std::size_t>(at)], &transform};
+  l.storeSlot = at;
+  l.next = firstAt_[static_cast<std::size_t>(at)];
+  l.transform = &transform;
   firstAt_[static_cast<std::size_t>(at)] = id;
 }
 

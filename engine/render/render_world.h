@@ -99,6 +99,9 @@ class RenderWorld {
     int storeSlot = -1;                    // -1: the transform is in another store (on foreign_)
     int next = -1;                         // the next id at the same store slot
     const Transform* transform = nullptr;  // the renderer's, as it was filed
+    // Where its world matrix goes, so that copying one reads no renderer.
+    RenderBatch* batch = nullptr;
+    int batchIndex = -1;
   };
 
   std::vector<Camera*> cameras_;
