@@ -56,9 +56,9 @@ void SwarmSpawner::Spawn() {
   MoveToTarget* mover = moveToTarget.get();
   shape->SetTarget(mover ? mover->Target() : nullptr);
   shape->Go();
-  std::vector<SwarmGroup*> groups;
-  shape->getComponentsInChildren(groups);
-  for (SwarmGroup* group : groups) group->Spawn(swarmManager.get(), parent, origin);
+  groups_.clear();
+  shape->getComponentsInChildren(groups_);
+  for (SwarmGroup* group : groups_) group->Spawn(swarmManager.get(), parent, origin);
   ++spawnedCount;
   lastSpawnTime = engine::Time::time();
 }

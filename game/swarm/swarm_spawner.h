@@ -5,12 +5,14 @@
 // every frame. What it has spawned lives under its parent and outlives it.
 
 #include <limits>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "game/core/core_behaviour.h"
 
 class HitTarget;
 class MoveToTarget;
+class SwarmGroup;
 class SwarmManager;
 class SwarmShape;
 namespace engine {
@@ -46,4 +48,5 @@ class SwarmSpawner : public CoreBehaviour {
   void Spawn();
 
   bool started_ = false;
+  std::vector<SwarmGroup*> groups_;  // of the shape being spawned, kept between spawns
 };
