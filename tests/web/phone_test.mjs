@@ -122,13 +122,18 @@ try {
   await waitReady(page, 120000);
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   const bar = await page.evaluate(() => {
-    const done = performance.getEntriesByType('resource').filter(e => /swarm-arena\.(js|wasm|data)$/.test(e.name))
-      .map(e => e.responseEnd);
+    const files = performance.getEntriesByType('resource').filter(e => /swarm-arena\.(js|wasm|data)$/.test(e.name));
     const full = window.barLog.find(s => s.width >= 99.9);
-    return { files: done.length, allIn: Math.max(...done), full: full ? full.at : null,
+    return { files: files.length, started: Math.min(...files.map(e => e.startTime)),
+             allIn: Math.max(...files.map(e => e.responseEnd)), full: full ? full.at : null,
              backwards: window.barLog.some((s, i) => i > 0 && s.width < window.barLog[i - 1].width) };
   });
-  check(bar.files === 3 && bar.full !== null && bar.full >= bar.allIn - 1 && !bar.backwards,
+  // The page reads a file's last bytes a moment before the browser closes its timing entry
+  // (some milliseconds on a loaded machine): a bar that counts every byte is full within the
+  // last fiftieth of the download; one that misses even the smallest file (the script, 4 % of
+  // the bytes) is full earlier.
+  const lastFiftieth = bar.allIn - (bar.allIn - bar.started) / 50;
+  check(bar.files === 3 && bar.full !== null && bar.full >= lastFiftieth && !bar.backwards,
         `the loading bar fills as the files come in and ends with the last (${JSON.stringify(bar)})`);
 
   const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height,
