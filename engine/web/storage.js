@@ -11,12 +11,16 @@
 // - Saves run one at a time (one asked for meanwhile follows). A failed save reopens the
 //   database (its connection may have been closed under it: site data cleared) and tries
 //   once more; a second failure, a failed load or a browser without IndexedDB leaves the
-//   game playing on in memory with a one-line notice that progress will not be kept.
+//   game playing on in memory with a one-line notice that progress will not be kept. A save
+//   the storage never answers counts as failed after saveTimeoutMs: a connection closed under
+//   a running transaction (site data cleared mid-save) may abort it without a word to the
+//   runtime, and a save left waiting would hold back every later one.
 // - Module.saStorage.state is "waiting", "other-tab", "browser" or "memory", for the page
 //   and its tests; saves and failures count the finished saves.
 Module.saStorage = (function () {
   const lockName = 'swarm-arena-data';
   const memoryNotice = 'Progress will not be kept: no browser storage';
+  const saveTimeoutMs = 15000;
   const s = { state: 'waiting', saves: 0, failures: 0, folder: '', busy: false, again: false, retried: false };
 
   function notice(kind, text, button, action) {
@@ -159,6 +163,22 @@ Module.saStorage = (function () {
     }
   }
 
+  // One write of the folder that answers once: with the storage's answer or, failing that,
+  // with an error after saveTimeoutMs (a late answer is then ignored).
+  function boundedSave(done) {
+    let answered = false;
+    const answer = function (err) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      done(err);
+    };
+    const timer = setTimeout(function () {
+      answer(new Error('no answer from browser storage in ' + saveTimeoutMs / 1000 + ' s'));
+    }, saveTimeoutMs);
+    sync(false, answer);
+  }
+
   s.save = function () {
     if (s.state !== 'browser') return;
     if (s.busy) {
@@ -166,12 +186,12 @@ Module.saStorage = (function () {
       return;
     }
     s.busy = true;
-    sync(false, function saved(err) {
+    boundedSave(function saved(err) {
       if (err && !s.retried && s.state === 'browser') {
         console.warn('Saving to browser storage failed, reopening it: ' + err);
         s.retried = true;
         delete IDBFS.dbs[s.folder];  // a closed connection stays cached otherwise
-        sync(false, saved);
+        boundedSave(saved);
         return;
       }
       s.busy = false;

@@ -5,6 +5,7 @@
 //   progress, and the first tab stops;
 // - the site's storage cleared while the game runs (DevTools protocol): later saves still
 //   reach storage and a reload keeps them;
+// - a save the storage never answers: it counts as failed after a bound and is made again;
 // - storage that cannot be reopened after that: the game plays on with a notice;
 // - no IndexedDB at all, or one that throws when opened: the game starts anyway, with that
 //   notice.
@@ -148,6 +149,38 @@ const cases = {
     const reloaded = await waitFor(page, status, x => x.final);
     check(reloaded.final && reloaded.final.bestScore === best,
           `a reload keeps the progress saved after the clearing (${JSON.stringify(reloaded.final)})`);
+    await context.close();
+  },
+  'a save the storage never answers': async () => {
+    const context = await newContext(browser, () => {
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+        const tx = transaction.call(this, stores, mode, ...rest);
+        if (mode === 'readwrite' && window.swallowNextSave) {
+          window.swallowNextSave = false;
+          // The write goes through, but nobody hears that it is done (as when the connection
+          // is closed under it).
+          Object.defineProperty(tx, 'oncomplete', { get: () => null, set: () => {} });
+        }
+        return tx;
+      };
+    });
+    const page = await newPage(context, log, 'unanswered');
+    await page.goto(server.url + autoplay);
+    await waitReady(page);
+    await page.evaluate(() => { window.swallowNextSave = true; });
+    const best = await playUntilSaved(page);
+    const s = await storage(page);
+    check(best > 0 && s.state === 'browser' && s.failures === 0 && !s.busy,
+          `a save left unanswered is made again and later saves go on (${best}, ${JSON.stringify(s)})`);
+    check(log.some(l => l.startsWith('unanswered:') && /no answer from browser storage/.test(l)),
+          'the unanswered save is reported');
+    await page.goto(server.url);
+    await waitReady(page);
+    const reloaded = await waitFor(page, status, x => x.final);
+    // The bot plays on while the save waits for its answer: a reload has at least that score.
+    check(reloaded.final && reloaded.final.bestScore >= best,
+          `a reload keeps the progress (${JSON.stringify(reloaded.final)})`);
     await context.close();
   },
   'storage that cannot be reopened': async () => {
