@@ -29,22 +29,33 @@ bool Canvas::isRootCanvas() const {
   return !parent || !parent->getComponentInParent<Canvas>(true);
 }
 
+UIRect Canvas::safeArea() const {
+  const glm::vec2 screen = screenSize();
+  const InputState::Insets in = (scene() ? scene()->input() : Input::state()).safeInsets();
+  const glm::vec2 lo(in.left, in.bottom), hi(screen.x - in.right, screen.y - in.top);
+  if (hi.x <= lo.x || hi.y <= lo.y) return {glm::vec2(0.0f), screen};
+  return {lo, hi - lo};
+}
+
+glm::vec4 Canvas::screenOutset() const {
+  const UIRect area = safeArea();
+  const glm::vec2 beyond = screenSize() - area.max();
+  return glm::vec4(area.min, beyond) / scaleFactor();
+}
+
 void Canvas::applyScreen(RectTransform& rect) const {
   const float scale = scaleFactor();
-  const glm::vec2 screen = screenSize();
-  // The safe area: the screen less its insets (ignored when they leave nothing).
-  const InputState::Insets in = (scene() ? scene()->input() : Input::state()).safeInsets();
-  glm::vec2 lo(in.left, in.bottom), hi(screen.x - in.right, screen.y - in.top);
-  if (hi.x <= lo.x || hi.y <= lo.y) lo = glm::vec2(0.0f), hi = screen;
-  const glm::vec2 size = (hi - lo) / scale;
+  const UIRect area = safeArea();
+  const glm::vec2 size = area.size / scale;
   rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
   rect.pivot = glm::vec2(0.5f);
   rect.sizeDelta = size;
   rect.anchoredPosition = size * 0.5f;
   rect.rect_ = {-size * 0.5f, size};
+  rect.updateBleed();
   Transform& t = transform();
   if (t.localScale() != glm::vec3(scale)) t.setLocalScale(glm::vec3(scale));
-  const glm::vec3 centre((lo + hi) * 0.5f, t.position().z);
+  const glm::vec3 centre(area.min + area.size * 0.5f, t.position().z);
   if (t.position() != centre) t.setPosition(centre);
 }
 

@@ -6,17 +6,19 @@
 // object sits at the centre of the screen with that scale (at the root of the scene, or
 // under unscaled parents), so one world unit below it is one pixel. Where the screen
 // reports safe-area insets (a notch, a home indicator: InputState::safeInsets) the root
-// canvas covers the safe area only, at the same scale. Canvases render as overlays over
-// the 3D view.
+// canvas covers the safe area only, at the same scale (rectangles that bleed reach on to the
+// screen's edges). Canvases render as overlays over the 3D view.
 //
 // Canvases with a higher sortOrder are drawn later (in front) and are hit first; equal
 // sort orders keep the order in which the canvases were enabled. Canvases nested in
 // another canvas belong to that canvas's drawing order.
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -54,6 +56,10 @@ class Canvas : public Component {
  private:
   friend class RectTransform;
   void applyScreen(RectTransform& rect) const;
+  // The safe area in pixels: the screen less its insets (all of it when they leave nothing),
+  // and the strips around it in canvas units (left, bottom, right, top).
+  UIRect safeArea() const;
+  glm::vec4 screenOutset() const;
   CanvasRegistry* registry_ = nullptr;  // where it is listed
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
@@ -80,6 +81,30 @@ void RectTransform::place(const UIRect& parentRect) {
   if (at.x != local.x || at.y != local.y) transform().setLocalPosition({at, local.z});
   placedAt_ = at;
   placed_ = true;
+  updateBleed();
+}
+
+void RectTransform::updateBleed() { bleed_ = bleed ? screenOutset() : glm::vec4(0.0f); }
+
+glm::vec4 RectTransform::screenOutset() const {
+  if (const Canvas* canvas = drivingCanvas()) return canvas->screenOutset();
+  const Transform* parent = transform().parent();
+  const RectTransform* up = parent ? rectTransformOf(parent->gameObject()) : nullptr;
+  if (!up) return glm::vec4(0.0f);
+  const glm::vec4 outer = up->screenOutset();
+  const glm::vec2 scale(transform().localScale());
+  if (outer == glm::vec4(0.0f) || scale.x <= 0.0f || scale.y <= 0.0f) return glm::vec4(0.0f);
+  // The edges in the parent's units (rotation aside), and how far each lies past the
+  // parent's: an edge a little inside still counts as on it, one further inside takes none.
+  const glm::vec2 at(transform().localPosition());
+  const glm::vec2 lo = at + scale * rect_.min, hi = at + scale * rect_.max();
+  const UIRect& box = up->rect_;
+  const glm::vec4 past(box.min.x - lo.x, box.min.y - lo.y, hi.x - box.max().x, hi.y - box.max().y);
+  const float slack = 1e-4f * std::max(box.size.x, box.size.y) + 1e-3f;
+  glm::vec4 out(0.0f);
+  for (int i = 0; i < 4; ++i)
+    if (past[i] >= -slack) out[i] = std::max(0.0f, outer[i] - std::max(past[i], 0.0f));
+  return out / glm::vec4(scale, scale);
 }
 
 void RectTransform::layoutChildren() {
@@ -104,7 +129,7 @@ UIRect RectTransform::rect() {
 
 std::array<glm::vec3, 4> RectTransform::laidOutCorners() const {
   const glm::mat4& m = transform().localToWorldMatrix();
-  const glm::vec2 lo = rect_.min, hi = rect_.max();
+  const glm::vec2 lo = rect_.min - glm::vec2(bleed_.x, bleed_.y), hi = rect_.max() + glm::vec2(bleed_.z, bleed_.w);
   auto world = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
   return {world(lo.x, lo.y), world(lo.x, hi.y), world(hi.x, hi.y), world(hi.x, lo.y)};
 }
@@ -145,7 +170,8 @@ const Reflect<RectTransform, Component> reflectRectTransform{"RectTransform", []
                                                                    .field("pivot", &RectTransform::pivot)
                                                                    .field("anchoredPosition",
                                                                           &RectTransform::anchoredPosition)
-                                                                   .field("sizeDelta", &RectTransform::sizeDelta);
+                                                                   .field("sizeDelta", &RectTransform::sizeDelta)
+                                                                   .field("bleed", &RectTransform::bleed);
                                                              }};
 }  // namespace
 

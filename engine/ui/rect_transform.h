@@ -17,10 +17,16 @@
 // first bring this rectangle and its ancestors up to date, so they are right at any time.
 // Overlay canvases map one world unit to one screen pixel with the origin at the
 // bottom-left, so world corners are pixels, like engine::Input's touch positions.
+//
+// A root canvas covers the screen's safe area only. A rectangle that bleeds (a full-screen
+// backdrop) reaches on past each of its edges that lies on the safe area's edge to the
+// screen's edge, so nothing is left undimmed under a notch: its corners, its drawing and
+// its hits cover the bleed, while its rect() and the layout of its children stay inside.
 
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/component.h"
 #include "engine/ui/ui_rect.h"
@@ -40,6 +46,7 @@ class RectTransform final : public Component {
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 sizeDelta{100.0f};
+  bool bleed = false;
 
   // The rectangle in the object's local space (the pivot at the origin).
   UIRect rect();
@@ -62,7 +69,8 @@ class RectTransform final : public Component {
   // local space), then arranges and places the active descendants.
   void place(const UIRect& parentRect);
   void layoutChildren();
-  // The rectangle and corners as of the last layout, without laying out again.
+  // The rectangle and corners as of the last layout, without laying out again; the
+  // corners take in the bleed.
   const UIRect& laidOutRect() const { return rect_; }
   std::array<glm::vec3, 4> laidOutCorners() const;
 
@@ -80,8 +88,13 @@ class RectTransform final : public Component {
   friend class Graphic;
   friend class LayoutGroup;
   Canvas* drivingCanvas() const;
+  // How far past each edge (left, bottom, right, top) the screen's edge lies, in the
+  // rectangle's units, where that edge lies on or beyond the safe area's edge; zero elsewhere.
+  glm::vec4 screenOutset() const;
+  void updateBleed();
 
   UIRect rect_;
+  glm::vec4 bleed_{0.0f};  // the outset its corners take in (left, bottom, right, top)
   Graphic* graphic_ = nullptr;
   CanvasGroup* canvasGroup_ = nullptr;
   LayoutGroup* layoutGroup_ = nullptr;

@@ -134,6 +134,59 @@ TEST_F(RectTransformTest, RootCanvasKeepsInsideTheSafeArea) {
   EXPECT_NEAR(bottom->screenRect().min.y, 0, 1e-2f);
 }
 
+// Insets on every side of a 1170x2532 screen. Under a full-screen holder (as screens sit in
+// the game's root), a bleeding backdrop is drawn and hit over the whole screen while its
+// rect() and its children keep to the safe area; a bleeding bottom bar reaches the screen
+// only past the edges it shares with the safe area; without insets nothing changes.
+TEST_F(RectTransformTest, BleedingRectanglesReachTheScreenEdgesOnTheSafeAreasEdges) {
+  setScreen(1170, 2532);
+  const float k = 1170.0f / 1080.0f;
+  auto stretch = [&](const char* name, engine::Transform* parent, bool bleed) {
+    engine::RectTransform* r = addRect(name, {0, 0}, {0, 0}, parent);
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->bleed = bleed;
+    return r;
+  };
+  engine::RectTransform* screens = stretch("Screens", nullptr, false);
+  engine::RectTransform* dim = stretch("Dim", &screens->transform(), true);
+  engine::RectTransform* plain = stretch("Plain", &screens->transform(), false);
+  engine::RectTransform* label = stretch("Label", &dim->transform(), false);
+  engine::RectTransform* bar = addRect("Bar", {0, 0}, {-100, 100}, &screens->transform());
+  bar->anchorMin = {0, 0};
+  bar->anchorMax = {1, 0};
+  bar->pivot = {0.5f, 0};
+  bar->bleed = true;
+  scene->input().setSafeInsets({30, 141, 20, 102});
+  step();
+
+  auto expectRect = [](const char* what, const UIRect& r, glm::vec2 lo, glm::vec2 hi) {
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(r.min.x, lo.x, 1e-2f);
+    EXPECT_NEAR(r.min.y, lo.y, 1e-2f);
+    EXPECT_NEAR(r.max().x, hi.x, 1e-2f);
+    EXPECT_NEAR(r.max().y, hi.y, 1e-2f);
+  };
+  const glm::vec2 safeLo(30, 102), safeHi(1150, 2391);
+  expectRect("bleeding backdrop", dim->screenRect(), {0, 0}, {1170, 2532});
+  expectRect("its sibling", plain->screenRect(), safeLo, safeHi);
+  expectRect("its child", label->screenRect(), safeLo, safeHi);
+  expectRect("bar inset at the sides", bar->screenRect(), {30 + 50 * k, 0}, {1150 - 50 * k, 102 + 100 * k});
+  EXPECT_NEAR(dim->rect().size.x, 1120 / k, 1e-2f);
+  EXPECT_TRUE(dim->containsScreenPoint({585, 2500}));
+  EXPECT_FALSE(plain->containsScreenPoint({585, 2500}));
+
+  bar->sizeDelta.x = 0;  // now on the side edges too
+  expectRect("full-width bar", bar->screenRect(), {0, 0}, {1170, 102 + 100 * k});
+  screens->transform().setLocalScale({0.5f, 0.5f, 1});  // shrunk: no edge on the safe area's
+  expectRect("shrunk backdrop", dim->screenRect(), plain->screenRect().min, plain->screenRect().max());
+  screens->transform().setLocalScale({1, 1, 1});
+  scene->input().setSafeInsets({});
+  step();
+  expectRect("no insets", dim->screenRect(), {0, 0}, {1170, 2532});
+  expectRect("no insets, sibling", plain->screenRect(), {0, 0}, {1170, 2532});
+}
+
 TEST_F(RectTransformTest, ChildrenResolveInTheParentRectangle) {
   engine::RectTransform* panel = addRect("Panel", {100, 0}, {400, 300});
   engine::RectTransform* badge = addRect("Badge", {0, 0}, {50, 50}, &panel->transform());
