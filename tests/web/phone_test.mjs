@@ -15,7 +15,7 @@
 import { mkdirSync, statSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
 import { join } from 'node:path';
-import { checks, consoleErrors, launch, serveSite, status, waitReady } from './site.mjs';
+import { checks, consoleErrors, launch, serveSite, status, waitFor, waitReady } from './site.mjs';
 
 const site = process.argv[2];
 const shotsAt = process.argv.indexOf('--shots');
@@ -27,15 +27,6 @@ const { check, finish } = checks();
 const notch = { top: 47, bottom: 34, left: 0, right: 0 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
 
-async function waitFor(fn, test, timeoutMs = 60000) {
-  const end = Date.now() + timeoutMs;
-  let value = await fn();
-  while (!test(value) && Date.now() < end) {
-    await new Promise(r => setTimeout(r, 200));
-    value = await fn();
-  }
-  return value;
-}
 // n animation frames of the page: time that passes for the game, counted in its own frames.
 const frames = (page, n) => page.evaluate(n => new Promise(done => {
   let left = n;

@@ -1,4 +1,4 @@
-// Shared by the browser test and the web measurements: serves the built site over HTTP on
+// Shared by the browser tests and the web measurements: serves the built site over HTTP on
 // 127.0.0.1 and starts Debian's Chromium (headless, WebGL 2 on SwiftShader) through
 // playwright-core, installed under web/ by the bootstrap.
 import { createReadStream, existsSync, statSync } from 'node:fs';
@@ -79,6 +79,18 @@ export async function phonePage(browser, log, verbose = false) {
 }
 
 export const status = page => page.evaluate(() => Module.saStatus());
+
+// Polls fn() every 200 ms until test(value) holds or timeoutMs passes; the last value. A
+// later call that throws (a page's evaluate during a navigation) keeps the value before.
+export async function waitFor(fn, test, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  let value = await fn();
+  while (!test(value) && Date.now() < end) {
+    await new Promise(r => setTimeout(r, 200));
+    value = await Promise.resolve().then(fn).catch(() => value);
+  }
+  return value;
+}
 
 // Waits until the game has drawn its first frame; the milliseconds from navigation start.
 export async function waitReady(page, timeout = 60000) {

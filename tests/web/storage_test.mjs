@@ -11,7 +11,7 @@
 //   notice.
 // Every wait is on the game's or the page's state.
 //   node tests/web/storage_test.mjs SITE_DIR [--verbose]
-import { checks, launch, phone, serveSite, status, waitReady } from './site.mjs';
+import { checks, launch, phone, serveSite, status, waitFor, waitReady } from './site.mjs';
 
 const site = process.argv[2];
 const verbose = process.argv.includes('--verbose');
@@ -28,19 +28,8 @@ const storage = page => page.evaluate(() => {
            ready: !!Module.readyAt };
 });
 
-// Polls fn(page) every 200 ms until test(value) holds or timeoutMs passes; the last value.
-async function waitFor(page, fn, test, timeoutMs = 60000) {
-  const end = Date.now() + timeoutMs;
-  let value = await fn(page);
-  while (!test(value) && Date.now() < end) {
-    await new Promise(r => setTimeout(r, 200));
-    value = await fn(page).catch(() => value);
-  }
-  return value;
-}
-
 // The page waits for the game or for a notice over it, whichever comes.
-const settled = page => waitFor(page, storage, s => s.ready || s.other !== '' || s.state === 'other-tab', 60000);
+const settled = page => waitFor(() => storage(page), s => s.ready || s.other !== '' || s.state === 'other-tab', 60000);
 
 async function newContext(browser, initScript) {
   const context = await browser.newContext({
@@ -60,9 +49,9 @@ async function newPage(context, log, name) {
 
 // Plays the autoplay bot until a best score is saved; that best score.
 async function playUntilSaved(page) {
-  const best = await waitFor(page, status, s => s.final && s.final.bestScore > 0, 180000);
+  const best = await waitFor(() => status(page), s => s.final && s.final.bestScore > 0, 180000);
   const saves = (await storage(page)).saves;
-  await waitFor(page, storage, s => s.saves > saves && !s.busy, 30000);
+  await waitFor(() => storage(page), s => s.saves > saves && !s.busy, 30000);
   return best.final ? best.final.bestScore : 0;
 }
 
@@ -95,21 +84,21 @@ async function twoTabs(initScript) {
   check(best > 0, `the first tab plays and saves a best score (${best})`);
   await b.click('#other-button');
   await waitReady(b);
-  const bStatus = await waitFor(b, status, s => s.final);
+  const bStatus = await waitFor(() => status(b), s => s.final);
   check(bStatus.final && bStatus.final.bestScore >= best,
         `"Play here" starts the second tab with the first tab's progress (${JSON.stringify(bStatus.final)})`);
-  const sa = await waitFor(a, storage, s => s.state === 'other-tab', 10000);
+  const sa = await waitFor(() => storage(a), s => s.state === 'other-tab', 10000);
   check(sa.state === 'other-tab' && /open in another tab/.test(sa.other),
         `the first tab stops and says so (${JSON.stringify(sa)})`);
   // While the second tab plays on, the first one's game time stands still.
   const aTime = (await status(a)).gameTime, bFrames = (await status(b)).frames;
-  await waitFor(b, status, s => s.frames > bFrames + 30);
+  await waitFor(() => status(b), s => s.frames > bFrames + 30);
   const aLater = (await status(a)).gameTime;
   check(aLater === aTime, `the first tab's game stands still under the notice (${aTime} -> ${aLater})`);
   // The second tab now writes: a reload of it keeps what it loaded.
   await b.reload();
   sb = await settled(b);
-  const reloaded = await waitFor(b, status, s => s.final);
+  const reloaded = await waitFor(() => status(b), s => s.final);
   check(sb.ready && reloaded.final && reloaded.final.bestScore >= best,
         `the tab that took over reloads with the progress (${JSON.stringify(reloaded.final)})`);
   await context.close();
@@ -123,7 +112,7 @@ async function startsWithout(initScript) {
   const s = await settled(page);
   check(s.ready && s.state === 'memory' && /will not be kept/.test(s.line),
         `the game starts, with the notice (${JSON.stringify(s)})`);
-  const later = s.ready ? await waitFor(page, status, x => (x.events.onGameStarted || 0) > 0) : { events: {} };
+  const later = s.ready ? await waitFor(() => status(page), x => (x.events.onGameStarted || 0) > 0) : { events: {} };
   check((later.events.onGameStarted || 0) > 0, 'and plays');
   await context.close();
 }
@@ -146,7 +135,7 @@ const cases = {
     check(log.some(l => l.startsWith('cleared:') && /reopening it/.test(l)), 'the first save after it reopened the storage');
     await page.goto(server.url);
     await waitReady(page);
-    const reloaded = await waitFor(page, status, x => x.final);
+    const reloaded = await waitFor(() => status(page), x => x.final);
     check(reloaded.final && reloaded.final.bestScore === best,
           `a reload keeps the progress saved after the clearing (${JSON.stringify(reloaded.final)})`);
     await context.close();
@@ -177,7 +166,7 @@ const cases = {
           'the unanswered save is reported');
     await page.goto(server.url);
     await waitReady(page);
-    const reloaded = await waitFor(page, status, x => x.final);
+    const reloaded = await waitFor(() => status(page), x => x.final);
     // The bot plays on while the save waits for its answer: a reload has at least that score.
     check(reloaded.final && reloaded.final.bestScore >= best,
           `a reload keeps the progress (${JSON.stringify(reloaded.final)})`);
@@ -196,11 +185,11 @@ const cases = {
     await waitReady(page);
     await page.evaluate(() => { window.refuseStorage = true; });
     await clearStorage(context, page, server.url);
-    const s = await waitFor(page, storage, x => x.state === 'memory', 180000);
+    const s = await waitFor(() => storage(page), x => x.state === 'memory', 180000);
     check(s.state === 'memory' && /will not be kept/.test(s.line),
           `a save that fails twice leaves a notice that progress will not be kept (${JSON.stringify(s)})`);
     const frames = (await status(page)).frames;
-    const later = await waitFor(page, status, x => x.frames > frames + 30);
+    const later = await waitFor(() => status(page), x => x.frames > frames + 30);
     check(later.frames > frames + 30, `the game plays on in memory (${frames} -> ${later.frames} frames)`);
     await context.close();
   },
