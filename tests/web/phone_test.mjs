@@ -4,7 +4,9 @@
 // - the server sends each file precompressed with its headers and revalidates a second visit;
 // - the loading bar reaches its end only once every file of the program is in;
 // - the canvas draws at most twice the CSS size; the banner, the HUD and the game's top bar
-//   keep inside the safe area; touches cancelled by the browser are not "prevented";
+//   keep inside the safe area, while the backdrops of the menu, the settings and the pause
+//   screen cover the whole screen (their controls inside); touches cancelled by the browser
+//   are not "prevented";
 // - the privacy link opens a tab and says nothing about a blocked one;
 // - held sideways the phone shows a notice and the game stands still under it;
 // - the manifest and its icons are there, and offline a second visit starts from the
@@ -134,15 +136,30 @@ try {
 
   // The rectangles that reach into the top or the bottom inset (the side ones are zero).
   const inside = list => list.filter(r => r.y0 < notch.top - 0.5 || r.y1 > phone.height - notch.bottom + 0.5);
+  // A backdrop reaches every edge of the screen, under the notch and the home indicator.
+  const reachesEdges = r => !!r && r.x0 <= 0.5 && r.y0 <= 0.5 && r.x1 >= phone.width - 0.5 && r.y1 >= phone.height - 0.5;
+  // A screen's backdrop covers the screen; everything else of it keeps inside the safe area.
+  const checkBackdrop = (list, backdrop, what) => {
+    const back = list.find(r => r.name === backdrop);
+    const rest = list.filter(r => r !== back);
+    check(reachesEdges(back) && rest.length > 0 && inside(rest).length === 0,
+          `the ${what} screen's ${backdrop} covers the whole screen (${JSON.stringify(back)}) and its other ` +
+          `${rest.length} rectangles keep inside the safe area${inside(rest).length ? ': ' + JSON.stringify(inside(rest)) : ''}`);
+  };
   const banner = await settledRects(page, 'Banner');
   check(inside(banner).length === 0 && banner[0].y1 > phone.height - notch.bottom - 2,
         `the banner sits on the home indicator's inset (${JSON.stringify(banner[0])})`);
+  const menuBackdrop = (await settledRects(page, 'MainMenu')).find(r => r.name === 'Backdrop');
+  check(reachesEdges(menuBackdrop), `the menu's backdrop covers the whole screen (${JSON.stringify(menuBackdrop)})`);
   await shot(page, 'phone_menu');
 
-  // Settings, then the privacy link: a new tab, and no word of a blocked one.
+  // Settings: its dim covers the screen, notch and home indicator too, and its panel keeps
+  // inside. Then the privacy link: a new tab, and no word of a blocked one.
   const settings = (await settledRects(page, 'SettingsButton'))[0];
   await page.touchscreen.tap(centre(settings).x, centre(settings).y);
   const privacy = (await settledRects(page, 'Privacy'))[0];
+  checkBackdrop(await settledRects(page, 'Settings'), 'Dim', 'settings');
+  await shot(page, 'phone_settings');
   const opened = context.waitForEvent('page', { timeout: 10000 }).catch(() => null);
   await page.touchscreen.tap(centre(privacy).x, centre(privacy).y);
   const tab = await opened;
@@ -189,6 +206,8 @@ try {
   await frames(page, 30);
   const t2 = (await status(page)).gameTime;
   check(t2 === t1, `upright again the game waits on its pause screen (${t1} -> ${t2})`);
+  checkBackdrop(await settledRects(page, 'Overlay'), 'Overlay', 'pause');
+  await shot(page, 'phone_pause');
 
   // Installable: the manifest and its icons; a second visit loads from the service worker
   // with no network at all.
