@@ -122,7 +122,7 @@ void ParticleSystem::advanceCycle(float deltaTime) {
 void ParticleSystem::awake() { ensureCapacity(); }
 
 void ParticleSystem::onEnable() {
-  world_ = &RenderWorld::of(*scene());
+  world_ = &scene()->subsystem<RenderWorld>();
   world_->addParticleSystem(this);
   if (playOnAwake) play();
 }
