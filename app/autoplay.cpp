@@ -9,7 +9,6 @@
 #include "engine/input/input.h"
 #include "engine/math/conventions.h"
 #include "engine/math/random.h"
-#include "engine/sdk/ads_stand_in_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -19,6 +18,7 @@
 #include "game/combat/special_attack_charge.h"
 #include "game/core/core_controller.h"
 #include "game/ui/ui_special_attack_button.h"
+#include "sdk/ads/ads_stand_in_overlay.h"
 
 namespace {
 constexpr int kFinger = 0;

@@ -25,8 +25,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/random.h"
-#include "engine/sdk/ads_stand_in.h"
-#include "engine/sdk/analytics_stand_in.h"
+#include "sdk/ads/ads_stand_in.h"
+#include "sdk/analytics/analytics_stand_in.h"
 
 struct Session {
   // The run's seed, and the generator every draw of the run follows from.

@@ -136,7 +136,7 @@ class FrameScene {
   // swarm manager registers and moves their elements as in play (the game's own cap on live
   // elements is for spawning in play).
   void addElements(engine::Transform& parent) {
-    const engine::Transform& eye = engine::RenderWorld::of(scene).mainCamera()->transform();
+    const engine::Transform& eye = scene.subsystem<engine::RenderWorld>().mainCamera()->transform();
     engine::GameObject* block = scene.createObject("BenchSwarm", &parent);
     block->transform().setPosition(eye.position() + eye.forward() * 14.0f);
     block->transform().setRotation(eye.rotation());
@@ -162,7 +162,7 @@ void report(benchmark::State& state, const FrameScene& frame, const std::vector<
   state.counters["cpu_ms"] = median(cpu);
   state.counters["elements"] = frame.elements();
   state.counters["rings"] = frame.rings();
-  state.counters["renderers"] = engine::RenderWorld::of(frame.scene).rendererCount();
+  state.counters["renderers"] = frame.scene.findSubsystem<engine::RenderWorld>()->rendererCount();
 }
 
 void BM_FrameGL(benchmark::State& state) {
@@ -220,7 +220,7 @@ void BM_FrameCpuModel(benchmark::State& state) {
   instances.reserve(engine::gl::kInstanceFloats * 4096);
   int batches = 0;
   const engine::Subscription draw = scene.render.subscribe([&] {
-    engine::RenderWorld& world = engine::RenderWorld::of(scene);
+    engine::RenderWorld& world = scene.subsystem<engine::RenderWorld>();
     const engine::Camera* camera = world.mainCamera();
     const glm::vec3 eye = camera ? camera->transform().position() : glm::vec3(0.0f);
     batches = 0;

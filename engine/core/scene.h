@@ -94,10 +94,14 @@ class Scene {
   // The poses of the scene's transforms (see transform_store.h).
   TransformStore& transforms() { return *transforms_; }
 
-  // The scene's subsystem of type T, made on first use (T(Scene&) or T()).
+  // The scene's subsystem of type T, made on first use (T(Scene&) or T()): the one way to
+  // reach the physics, render and audio worlds and the other scene-wide services.
   template <typename T>
   T& subsystem();
-  // The subsystem of type T, or nullptr while none was made or provided.
+  // The subsystem of type T, or nullptr while none was made or provided; it never makes
+  // one, so it serves const scenes and callers that only ask whether one exists. A
+  // subsystem is a service the scene holds, not part of its value: a const scene hands it
+  // out mutable (drawing a const scene brings the render world's matrices up to date).
   template <typename T>
   T* findSubsystem() const;
   // Hands in a subsystem the caller owns and keeps alive longer than the scene (a run's

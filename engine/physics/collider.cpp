@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ const bool reflectColliders = ColliderReflection::describe();
 
 void Collider::onEnable() {
   pose_ = &transform();
-  if (Scene* s = scene()) PhysicsWorld::obtain(*s).add(this);
+  if (Scene* s = scene()) s->subsystem<PhysicsWorld>().add(this);
 }
 
 void Collider::fieldsChanged() {

@@ -5,9 +5,15 @@
 namespace engine {
 namespace {
 
+// The current scene's world, or nullptr while no collider ever joined it.
+PhysicsWorld* currentWorld() {
+  Scene* scene = Scene::current();
+  return scene ? scene->findSubsystem<PhysicsWorld>() : nullptr;
+}
+
 // The current scene's world, synced first when automatic synchronisation is on.
 PhysicsWorld* queryWorld() {
-  PhysicsWorld* world = PhysicsWorld::of(Scene::current());
+  PhysicsWorld* world = currentWorld();
   if (world && Physics::autoSyncTransforms) world->syncTransforms();
   return world;
 }
@@ -15,7 +21,7 @@ PhysicsWorld* queryWorld() {
 }  // namespace
 
 void Physics::syncTransforms() {
-  if (PhysicsWorld* world = PhysicsWorld::of(Scene::current())) world->syncTransforms();
+  if (PhysicsWorld* world = currentWorld()) world->syncTransforms();
 }
 
 int Physics::overlapSphere(const glm::vec3& center, float radius, Collider** results, int capacity,

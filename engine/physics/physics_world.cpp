@@ -13,10 +13,6 @@
 
 namespace engine {
 
-PhysicsWorld* PhysicsWorld::of(const Scene* scene) { return scene ? scene->findSubsystem<PhysicsWorld>() : nullptr; }
-
-PhysicsWorld& PhysicsWorld::obtain(Scene& scene) { return scene.subsystem<PhysicsWorld>(); }
-
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : store_(scene.transforms()),
       scene_(scene),

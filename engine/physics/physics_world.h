@@ -41,11 +41,6 @@ struct RaycastHit {
 
 class PhysicsWorld {
  public:
-  // The world of the scene, or nullptr while no collider ever joined it.
-  static PhysicsWorld* of(const Scene* scene);
-  // The world of the scene, made on first use; it lives exactly as long as the scene.
-  static PhysicsWorld& obtain(Scene& scene);
-
   // Made by the scene (Scene::subsystem); syncs after each of its physics steps.
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld();

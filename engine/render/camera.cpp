@@ -18,8 +18,9 @@ constexpr float kMinDepth = 1e-6f;
 }  // namespace
 
 Camera* Camera::main() {
-  Scene* scene = Scene::current();
-  return scene ? RenderWorld::of(*scene).mainCamera() : nullptr;
+  const Scene* scene = Scene::current();
+  const RenderWorld* world = scene ? scene->findSubsystem<RenderWorld>() : nullptr;
+  return world ? world->mainCamera() : nullptr;
 }
 
 glm::vec2 Camera::pixelSize() const {
@@ -76,7 +77,7 @@ glm::vec3 Camera::screenToViewportPoint(const glm::vec3& screen) const {
 }
 
 void Camera::onEnable() {
-  world_ = &RenderWorld::of(*scene());
+  world_ = &scene()->subsystem<RenderWorld>();
   world_->addCamera(this);
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 glm::vec3 Light::direction() const { return transform().forward(); }
 
 void Light::onEnable() {
-  world_ = &RenderWorld::of(*scene());
+  world_ = &scene()->subsystem<RenderWorld>();
   world_->addLight(this);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "engine/render/render_world.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ void MeshRenderer::applyTween(TweenProperty property, const glm::vec4& value) {
 }
 
 void MeshRenderer::onEnable() {
-  world_ = &RenderWorld::of(*scene());
+  world_ = &scene()->subsystem<RenderWorld>();
   world_->addRenderer(this);
 }
 

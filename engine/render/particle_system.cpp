@@ -19,15 +19,7 @@ constexpr float kMinCycle = 1e-3f;
 }  // namespace
 
 void ParticleSystem::ensureCapacity() {
-  const std::size_t wanted = static_cast<std::size_t>(std::max(maxParticles, 0));
-  if (positions_.size() == wanted) return;
-  positions_.resize(wanted);
-  velocities_.resize(wanted);
-  colors_.resize(wanted);
-  sizes_.resize(wanted);
-  ages_.resize(wanted);
-  lifetimes_.resize(wanted);
-  count_ = std::min(count_, static_cast<int>(wanted));
+  if (particles_.capacity() != std::max(maxParticles, 0)) particles_.resize(maxParticles);
 }
 
 void ParticleSystem::play() {
@@ -39,7 +31,7 @@ void ParticleSystem::play() {
 
 void ParticleSystem::stop() { playing_ = emitting_ = false; }
 
-void ParticleSystem::clear() { count_ = 0; }
+void ParticleSystem::clear() { particles_.clear(); }
 
 void ParticleSystem::emit(int count) { emit(count, transform().position()); }
 
@@ -54,52 +46,42 @@ glm::vec3 ParticleSystem::randomDirection() {
 
 void ParticleSystem::emit(int count, const glm::vec3& position) {
   ensureCapacity();
-  const int room = capacity() - count_;
-  const int n = std::min(count, room);
+  const int n = std::min(count, capacity() - particleCount());
   if (n <= 0) return;
   const glm::quat rotation = transform().rotation();
   for (int k = 0; k < n; ++k) {
-    const int i = count_++;
     const float speed = startSpeed * (1.0f - std::clamp(speedVariation, 0.0f, 1.0f) * random_.value());
-    positions_[i] = position;
-    velocities_[i] = rotation * randomDirection() * speed;
-    colors_[i] = startColor;
-    sizes_[i] = startSize;
-    ages_[i] = 0.0f;
-    lifetimes_[i] = startLifetime;
+    particles_.push(position, rotation * randomDirection() * speed, startColor, startSize, 0.0f, startLifetime);
   }
-}
-
-void ParticleSystem::removeAt(int index) {
-  const int last = --count_;
-  positions_[index] = positions_[last];
-  velocities_[index] = velocities_[last];
-  colors_[index] = colors_[last];
-  sizes_[index] = sizes_[last];
-  ages_[index] = ages_[last];
-  lifetimes_[index] = lifetimes_[last];
 }
 
 void ParticleSystem::simulate(float deltaTime) {
   if (deltaTime <= 0.0f) return;
   const glm::vec3 fall(0.0f, -gravity * deltaTime, 0.0f);
+  // Removing a row moves the last one into its place: the columns' storage stays put.
+  glm::vec3* positions = particles_.column<kPosition>().data();
+  glm::vec3* velocities = particles_.column<kVelocity>().data();
+  glm::vec4* colors = particles_.column<kColor>().data();
+  float* sizes = particles_.column<kSize>().data();
+  float* ages = particles_.column<kAge>().data();
+  const float* lifetimes = particles_.column<kLifetime>().data();
   int i = 0;
-  while (i < count_) {
-    const float age = ages_[i] + deltaTime;
-    if (age >= lifetimes_[i]) {
-      removeAt(i);
+  while (i < particles_.size()) {
+    const float age = ages[i] + deltaTime;
+    if (age >= lifetimes[i]) {
+      particles_.swapRemove(i);
       continue;
     }
-    ages_[i] = age;
-    velocities_[i] += fall;
-    positions_[i] += velocities_[i] * deltaTime;
-    const float t = age / lifetimes_[i];
-    colors_[i] = glm::mix(startColor, endColor, t);
-    sizes_[i] = startSize + (endSize - startSize) * t;
+    ages[i] = age;
+    velocities[i] += fall;
+    positions[i] += velocities[i] * deltaTime;
+    const float t = age / lifetimes[i];
+    colors[i] = glm::mix(startColor, endColor, t);
+    sizes[i] = startSize + (endSize - startSize) * t;
     ++i;
   }
   if (emitting_) advanceCycle(deltaTime);
-  if (playing_ && !emitting_ && count_ == 0) playing_ = false;
+  if (playing_ && !emitting_ && particleCount() == 0) playing_ = false;
 }
 
 void ParticleSystem::advanceCycle(float deltaTime) {
@@ -122,7 +104,7 @@ void ParticleSystem::advanceCycle(float deltaTime) {
 void ParticleSystem::awake() { ensureCapacity(); }
 
 void ParticleSystem::onEnable() {
-  world_ = &RenderWorld::of(*scene());
+  world_ = &scene()->subsystem<RenderWorld>();
   world_->addParticleSystem(this);
   if (playOnAwake) play();
 }

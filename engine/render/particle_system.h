@@ -16,9 +16,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <span>
-#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/slot_columns.h"
 #include "engine/math/random.h"
 #include "engine/render/material.h"
 
@@ -63,13 +63,13 @@ class ParticleSystem : public Component {
   // frame time).
   void simulate(float deltaTime);
 
-  int particleCount() const { return count_; }
-  int capacity() const { return static_cast<int>(positions_.size()); }
-  std::span<const glm::vec3> positions() const { return {positions_.data(), static_cast<std::size_t>(count_)}; }
-  std::span<const glm::vec3> velocities() const { return {velocities_.data(), static_cast<std::size_t>(count_)}; }
-  std::span<const glm::vec4> colors() const { return {colors_.data(), static_cast<std::size_t>(count_)}; }
-  std::span<const float> sizes() const { return {sizes_.data(), static_cast<std::size_t>(count_)}; }
-  std::span<const float> ages() const { return {ages_.data(), static_cast<std::size_t>(count_)}; }
+  int particleCount() const { return particles_.size(); }
+  int capacity() const { return particles_.capacity(); }
+  std::span<const glm::vec3> positions() const { return particles_.column<kPosition>(); }
+  std::span<const glm::vec3> velocities() const { return particles_.column<kVelocity>(); }
+  std::span<const glm::vec4> colors() const { return particles_.column<kColor>(); }
+  std::span<const float> sizes() const { return particles_.column<kSize>(); }
+  std::span<const float> ages() const { return particles_.column<kAge>(); }
 
   void awake() override;
   void onEnable() override;
@@ -79,16 +79,10 @@ class ParticleSystem : public Component {
  private:
   void ensureCapacity();
   void advanceCycle(float deltaTime);
-  void removeAt(int index);
   glm::vec3 randomDirection();
 
-  std::vector<glm::vec3> positions_;
-  std::vector<glm::vec3> velocities_;
-  std::vector<glm::vec4> colors_;
-  std::vector<float> sizes_;
-  std::vector<float> ages_;
-  std::vector<float> lifetimes_;
-  int count_ = 0;
+  enum Field { kPosition, kVelocity, kColor, kSize, kAge, kLifetime };
+  SlotColumns<glm::vec3, glm::vec3, glm::vec4, float, float, float> particles_;
   bool playing_ = false;
   bool emitting_ = false;
   float cycleTime_ = 0.0f;

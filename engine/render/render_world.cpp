@@ -25,9 +25,6 @@ int idOf(const Object* o) { return o ? o->instanceId() : 0; }
 
 }  // namespace
 
-// The world is scene state; looking it up does not change the scene as callers see it.
-RenderWorld& RenderWorld::of(const Scene& scene) { return const_cast<Scene&>(scene).subsystem<RenderWorld>(); }
-
 Camera* RenderWorld::mainCamera() const {
   for (Camera* camera : cameras_)
     if (camera->isMain) return camera;

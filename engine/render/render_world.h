@@ -47,8 +47,6 @@ struct RenderBatch {
 
 class RenderWorld {
  public:
-  // The scene's world, made on first use.
-  static RenderWorld& of(const Scene& scene);
   explicit RenderWorld(Scene& scene);
   ~RenderWorld();
   RenderWorld(const RenderWorld&) = delete;

@@ -23,7 +23,7 @@ glm::vec4 SceneLighting::skyColor(const glm::vec3& direction) const {
 }
 
 void SceneLighting::onEnable() {
-  world_ = &RenderWorld::of(*scene());
+  world_ = &scene()->subsystem<RenderWorld>();
   world_->addLighting(this);
 }
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "engine/core/reflection.h"
-#include "engine/sdk/analytics_sdk.h"
 #include "game/core/app_controller.h"
 #include "game/core/core_controller.h"
 #include "game/core/score_controller.h"
+#include "sdk/analytics/analytics_sdk.h"
 #include "services/facade/meta_pellix.h"
 #include "toolkit/app_utils/version_data.h"
 #include "toolkit/app_utils/version_utils.h"

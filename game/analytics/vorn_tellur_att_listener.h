@@ -4,7 +4,7 @@
 // initialises at once.
 
 #include "engine/core/component.h"
-#include "engine/sdk/analytics_sdk.h"
+#include "sdk/analytics/analytics_sdk.h"
 
 namespace Assets::VornModules {
 

@@ -1,8 +1,8 @@
 #include "services/adapter/vorn_pellix_adapter.h"
 
-#include "engine/system/application.h"
 #include "engine/core/reflection.h"
-#include "engine/sdk/analytics_sdk.h"
+#include "engine/system/application.h"
+#include "sdk/analytics/analytics_sdk.h"
 #include "services/adapter/analytics_score.h"
 
 namespace VORN::VornPellix {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/sdk/ads_sdk.h"
+#include "sdk/ads/ads_sdk.h"
 #include "services/ads/ad_result.h"
 
 namespace VORN::VornPellix::Ads {

@@ -12,7 +12,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "engine/sdk/ads_sdk.h"
+#include "sdk/ads/ads_sdk.h"
 #include "services/adapter/vorn_pellix_def.h"
 #include "services/ads/vorn_i_ads_provider.h"
 

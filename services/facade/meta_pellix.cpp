@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/sdk/analytics_sdk.h"
+#include "sdk/analytics/analytics_sdk.h"
 #include "services/adapter/analytics_score.h"
 #include "toolkit/singletons/qualified_type_name.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/application.h"
 #include "engine/core/content.h"
-#include "engine/sdk/ads_stand_in.h"
-#include "engine/sdk/analytics_stand_in.h"
+#include "engine/system/application.h"
+#include "sdk/ads/ads_stand_in.h"
+#include "sdk/analytics/analytics_stand_in.h"
 #include "services/adapter/vorn_pellix_adapter.h"
 #include "services/ads/vorn_ads_controller.h"
 #include "services/ads/vorn_ads_frequencies_manager.h"

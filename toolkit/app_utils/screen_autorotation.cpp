@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/android/android_bridge.h"
-#include "engine/system/application.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/system/application.h"
+#include "sdk/android/android_bridge.h"
 
 namespace VORN::OndraToolkit {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/android/android_bridge.h"
 #include "engine/core/component.h"
+#include "sdk/android/android_bridge.h"
 
 class AndroidVibrationManager : public engine::Component {
  public:

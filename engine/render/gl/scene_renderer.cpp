@@ -138,8 +138,10 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::draw(const Scene& scene, int width, int height) {
   drawCalls_ = 0;
   glViewport(0, 0, width, height);
-  RenderWorld& world = RenderWorld::of(scene);
-  cameras_.assign(world.cameras().begin(), world.cameras().end());
+  // A scene that never enabled a drawing component has no render world, hence no camera.
+  RenderWorld* world = scene.findSubsystem<RenderWorld>();
+  cameras_.clear();
+  if (world) cameras_.assign(world->cameras().begin(), world->cameras().end());
   // Equal depths keep the order the cameras were enabled in.
   for (std::size_t i = 1; i < cameras_.size(); ++i)
     for (std::size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
@@ -155,7 +157,7 @@ void SceneRenderer::draw(const Scene& scene, int width, int height) {
       const glm::vec4& bg = camera->backgroundColor;
       glClearColor(bg.x, bg.y, bg.z, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      if (const SceneLighting* l = world.lighting(); l && l->sky) drawSky(*camera, *l);
+      if (const SceneLighting* l = world->lighting(); l && l->sky) drawSky(*camera, *l);
       first = false;
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -165,7 +167,7 @@ void SceneRenderer::draw(const Scene& scene, int width, int height) {
 }
 
 void SceneRenderer::drawCamera(const Scene& scene, Camera& camera, int, int) {
-  RenderWorld& world = RenderWorld::of(scene);
+  RenderWorld& world = *scene.findSubsystem<RenderWorld>();  // it holds the camera
   FrameLighting frame;
   const glm::mat4 view = camera.worldToCameraMatrix();
   frame.viewProjection = camera.projectionMatrix() * view;
@@ -262,7 +264,7 @@ void SceneRenderer::drawShadows(std::span<RenderBatch* const> batches, const glm
 }
 
 void SceneRenderer::drawParticles(const Scene& scene, const glm::mat4& viewProjection, const glm::mat4& view) {
-  const int vertices = packParticles(RenderWorld::of(scene).particleSystems(), particleData_);
+  const int vertices = packParticles(scene.findSubsystem<RenderWorld>()->particleSystems(), particleData_);
   if (vertices == 0) return;
   particleProgram_.use();
   // The camera's right and up axes in world space are the first two rows of the view matrix.

@@ -53,13 +53,13 @@ TEST(SceneSubsystemsTest, TwoScenesKeepTheirOwnWorlds) {
   auto* collider = a.createObject("in a")->addComponent<engine::SphereCollider>();
   engine::Scene b;
   b.createObject("in b")->addComponent<engine::SphereCollider>()->transform().setPosition({50, 0, 0});
-  ASSERT_NE(engine::PhysicsWorld::of(&a), nullptr);
-  EXPECT_NE(engine::PhysicsWorld::of(&a), engine::PhysicsWorld::of(&b));
-  EXPECT_NE(&engine::RenderWorld::of(a), &engine::RenderWorld::of(b));
+  ASSERT_NE(a.findSubsystem<engine::PhysicsWorld>(), nullptr);
+  EXPECT_NE(a.findSubsystem<engine::PhysicsWorld>(), b.findSubsystem<engine::PhysicsWorld>());
+  EXPECT_NE(&a.subsystem<engine::RenderWorld>(), &b.subsystem<engine::RenderWorld>());
   engine::Collider* found[4];
-  EXPECT_EQ(engine::PhysicsWorld::of(&a)->overlapSphere({0, 0, 0}, 1.0f, found, 4, ~0u), 1);
+  EXPECT_EQ(a.findSubsystem<engine::PhysicsWorld>()->overlapSphere({0, 0, 0}, 1.0f, found, 4, ~0u), 1);
   EXPECT_EQ(found[0], collider);
-  EXPECT_EQ(engine::PhysicsWorld::of(&b)->overlapSphere({0, 0, 0}, 1.0f, found, 4, ~0u), 0);
+  EXPECT_EQ(b.findSubsystem<engine::PhysicsWorld>()->overlapSphere({0, 0, 0}, 1.0f, found, 4, ~0u), 0);
 }
 
 }  // namespace

@@ -287,14 +287,14 @@ TEST_F(PhysicsWorldTest, CastsWithoutTravelFindOnlyStartOverlaps) {
 TEST_F(PhysicsWorldTest, TheWorldLivesAsLongAsItsScene) {
   auto other = std::make_unique<engine::Scene>();
   other->createObject("a")->addComponent<engine::SphereCollider>();
-  ASSERT_NE(engine::PhysicsWorld::of(other.get()), nullptr);
-  EXPECT_EQ(engine::PhysicsWorld::of(other.get())->colliderCount(), 1);
+  ASSERT_NE(other->findSubsystem<engine::PhysicsWorld>(), nullptr);
+  EXPECT_EQ(other->findSubsystem<engine::PhysicsWorld>()->colliderCount(), 1);
   other.reset();
   // The next scene usually takes the freed memory: it must not inherit the old world.
   auto next = std::make_unique<engine::Scene>();
-  EXPECT_EQ(engine::PhysicsWorld::of(next.get()), nullptr);
+  EXPECT_EQ(next->findSubsystem<engine::PhysicsWorld>(), nullptr);
   next->createObject("b")->addComponent<engine::SphereCollider>();
-  EXPECT_EQ(engine::PhysicsWorld::of(next.get())->colliderCount(), 1);
+  EXPECT_EQ(next->findSubsystem<engine::PhysicsWorld>()->colliderCount(), 1);
   next.reset();
   scene->makeCurrent();
   sphereAt({0, 0, 0});

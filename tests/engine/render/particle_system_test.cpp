@@ -117,7 +117,7 @@ TEST_F(ParticleSystemTest, GravityColourAndSizeOverLife) {
 }
 
 TEST_F(ParticleSystemTest, DisablingClearsAndUnregisters) {
-  engine::RenderWorld& world = engine::RenderWorld::of(*scene);
+  engine::RenderWorld& world = scene->subsystem<engine::RenderWorld>();
   EXPECT_EQ(world.particleSystems(), std::vector<engine::ParticleSystem*>{ps});
   ps->burstCount = 5;
   ps->play();

@@ -23,7 +23,7 @@ class RenderWorldTest : public testing_support::SceneTest {
     r->setSharedMaterial(material);
     return r;
   }
-  engine::RenderWorld& world() { return engine::RenderWorld::of(*scene); }
+  engine::RenderWorld& world() { return scene->subsystem<engine::RenderWorld>(); }
   const engine::RenderBatch* batchOf(const engine::Material* material) {
     for (const engine::RenderBatch* b : world().batches())
       if (b->material == material) return b;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/application.h"
 #include "engine/core/game_object.h"
-#include "engine/sdk/analytics_stand_in.h"
+#include "engine/system/application.h"
 #include "game/analytics/vorn_tellur_att_listener.h"
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/player.h"
 #include "game/core/app_controller.h"
 #include "game/core/arena.h"
+#include "sdk/analytics/analytics_stand_in.h"
 #include "services/facade/meta_pellix.h"
 #include "tests/game/core/core_loop_fixture.h"
 

@@ -3,14 +3,12 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/system/application.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/primitives.h"
-#include "engine/sdk/ads_stand_in.h"
-#include "engine/sdk/analytics_stand_in.h"
+#include "engine/system/application.h"
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/hit_target.h"
 #include "game/combat/player.h"
@@ -18,6 +16,8 @@
 #include "game/swarm/swarm_elem.h"
 #include "game/swarm/swarm_manager.h"
 #include "game/swarm/swarm_spawner.h"
+#include "sdk/ads/ads_stand_in.h"
+#include "sdk/analytics/analytics_stand_in.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/time.h"
 #include "engine/math/conventions.h"
-#include "engine/sdk/analytics_stand_in.h"
 #include "game/combat/player.h"
 #include "game/combat/weapon.h"
 #include "game/core/score_controller.h"
+#include "sdk/analytics/analytics_stand_in.h"
 #include "services/ads/vorn_ads_frequencies_manager.h"
 #include "tests/game/ui/ui_screens_fixture.h"
 

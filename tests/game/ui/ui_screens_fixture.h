@@ -9,7 +9,6 @@
 
 #include "engine/core/content.h"
 #include "engine/core/game_object.h"
-#include "engine/sdk/ads_stand_in.h"
 #include "game/core/app_controller.h"
 #include "game/core/core_controller.h"
 #include "game/ui/ui_core_game.h"
@@ -17,6 +16,7 @@
 #include "game/ui/ui_main_menu.h"
 #include "game/ui/ui_root_controller.h"
 #include "game/ui/ui_victory.h"
+#include "sdk/ads/ads_stand_in.h"
 #include "tests/harness/harness.h"
 
 class UIScreensTest : public testing_support::SceneTest {

@@ -2,8 +2,8 @@
 // device's auto-rotate setting through the Android bridge on focus gains.
 #include <gmock/gmock.h>
 
-#include "engine/android/android_stand_in.h"
 #include "engine/system/application.h"
+#include "sdk/android/android_stand_in.h"
 #include "tests/harness/harness.h"
 #include "toolkit/app_utils/rating_manager.h"
 #include "toolkit/app_utils/screen_autorotation.h"

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/android/android_stand_in.h"
+#include "sdk/android/android_stand_in.h"
 
 namespace android_vibration_manager_test {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/android/android_stand_in.h"
+#include "sdk/android/android_stand_in.h"
 #include "tests/harness/harness.h"
 #include "toolkit/vibration/android_vibration_manager.h"
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/analytics_stand_in.h"
+#include "sdk/analytics/analytics_stand_in.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The analytics SDK stand-in: one JSON line per progression event, on disk before the
 // call returns, and the tracking authorisation answered at once.
-#include "engine/sdk/analytics_stand_in.h"
+#include "sdk/analytics/analytics_stand_in.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #ifdef __ANDROID__
 
-#include "engine/android/jni_android_bridge.h"
+#include "sdk/android/jni_android_bridge.h"
 
 #include <SDL.h>
 #include <SDL_system.h>

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/android/android_bridge.h"
+#include "sdk/android/android_bridge.h"
 
 namespace engine {
 

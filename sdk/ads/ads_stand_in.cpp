@@ -1,4 +1,4 @@
-#include "engine/sdk/ads_stand_in.h"
+#include "sdk/ads/ads_stand_in.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
-#include "engine/sdk/ads_stand_in_overlay.h"
+#include "sdk/ads/ads_stand_in_overlay.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <jni.h>
 
-#include "engine/android/android_bridge.h"
+#include "sdk/android/android_bridge.h"
 
 namespace engine {
 

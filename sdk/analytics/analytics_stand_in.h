@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdk/analytics_sdk.h"
+#include "sdk/analytics/analytics_sdk.h"
 
 namespace engine {
 

@@ -44,7 +44,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/sdk/ads_sdk.h"
+#include "sdk/ads/ads_sdk.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/android/android_bridge.h"
+#include "sdk/android/android_bridge.h"
 
 #ifdef __ANDROID__
-#include "engine/android/jni_android_bridge.h"
+#include "sdk/android/jni_android_bridge.h"
 #else
-#include "engine/android/android_stand_in.h"
+#include "sdk/android/android_stand_in.h"
 #endif
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/android/android_stand_in.h"
+#include "sdk/android/android_stand_in.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/ads_stand_in_overlay.h"
+#include "sdk/ads/ads_stand_in_overlay.h"
 
 #include <cmath>
 #include <string>
@@ -7,12 +7,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
-#include "engine/sdk/ads_stand_in.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "sdk/ads/ads_stand_in.h"
 
 namespace engine {
 namespace {

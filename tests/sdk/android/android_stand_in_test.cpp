@@ -1,5 +1,5 @@
 // The Android stand-in answers from its settings and fails where Android would.
-#include "engine/android/android_stand_in.h"
+#include "sdk/android/android_stand_in.h"
 
 #include <gmock/gmock.h>
 

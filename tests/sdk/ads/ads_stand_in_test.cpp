@@ -1,6 +1,6 @@
 // The advertising SDK stand-in: initialisation and fill on real time, the simulated video
 // advert with its controls, forced results, and the banner strip.
-#include "engine/sdk/ads_stand_in.h"
+#include "sdk/ads/ads_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/sdk/ads_stand_in_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "sdk/ads/ads_stand_in_overlay.h"
 #include "tests/harness/harness.h"
 
 namespace {
