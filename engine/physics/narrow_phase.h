@@ -1,6 +1,7 @@
 #pragma once
 // Exact tests of one world shape against a query sphere, resting or swept.
 
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/shape.h"
@@ -26,6 +27,12 @@ struct Contact {
 
 // True when the shape and the sphere share a point (touching counts).
 bool overlapsSphere(const Shape& shape, const glm::vec3& center, float radius);
+// The same for a sphere shape, the query world's common candidate.
+inline bool overlapsSphere(const SphereShape& sphere, const glm::vec3& center, float radius) {
+  const float r = sphere.radius + radius;
+  const glm::vec3 d = center - sphere.center;
+  return glm::dot(d, d) <= r * r;
+}
 
 // The point of the solid shape nearest to `point` (the point itself when inside).
 glm::vec3 closestPoint(const Shape& shape, const glm::vec3& point);
@@ -35,5 +42,6 @@ glm::vec3 closestPoint(const Shape& shape, const glm::vec3& point);
 // the origin and the normal points from it to the origin (minus the direction when the
 // origin is inside the shape).
 bool sweepSphere(const Shape& shape, const SphereSweep& sweep, Contact& contact);
+bool sweepSphere(const SphereShape& sphere, const SphereSweep& sweep, Contact& contact);
 
 }  // namespace engine

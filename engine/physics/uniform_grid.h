@@ -32,11 +32,55 @@
 namespace engine {
 
 class UniformGrid {
+  struct ItemBox {
+    glm::vec3 center{0.0f};
+    glm::vec3 half{0.0f};
+  };
+
  public:
   // Makes room for items 0..count-1.
   void reserve(int count);
   // Puts an item in (or moves it to) the cell of its box, given by centre and half size.
   void update(int item, glm::vec3 center, glm::vec3 half);
+  // Moves of boxes that keep the size they had at their last update, the common case of a
+  // sync: most stay in their cell, where their count and the reach hold them already. It
+  // keeps the layout in registers, so it lives within one sync (before endSync).
+  class Mover {
+   public:
+    explicit Mover(UniformGrid& grid)
+        : grid_(grid),
+          origin_(grid.origin_),
+          invCell_(grid.invCell_),
+          dimsF_(grid.dimsF_),
+          dimX_(grid.dims_.x),
+          dimY_(grid.dims_.y),
+          largeCell_(static_cast<unsigned>(grid.largeCell_)),
+          cellOf_(grid.cellOf_.data()),
+          boxes_(grid.boxes_.data()) {}
+    void moveCenter(int item, const glm::vec3& center) {
+      const unsigned cell = static_cast<unsigned>(cellOf_[item]);
+      boxes_[item].center = center;
+      // kAbsent and the large list compare as beyond the cells.
+      if (cell >= largeCell_ || cellOf(center) != static_cast<int>(cell)) grid_.update(item, center, boxes_[item].half);
+    }
+
+   private:
+    // The cell holding a centre, or -1 outside the layout (NaN included).
+    int cellOf(const glm::vec3& center) const {
+      const float x = (center.x - origin_.x) * invCell_, y = (center.y - origin_.y) * invCell_,
+                  z = (center.z - origin_.z) * invCell_;
+      if (!(x >= 0.0f && y >= 0.0f && z >= 0.0f && x < dimsF_.x && y < dimsF_.y && z < dimsF_.z)) return -1;
+      return static_cast<int>(x) + dimX_ * (static_cast<int>(y) + dimY_ * static_cast<int>(z));
+    }
+    UniformGrid& grid_;
+    const glm::vec3 origin_;
+    const float invCell_;
+    const glm::vec3 dimsF_;
+    const int dimX_, dimY_;
+    const unsigned largeCell_;
+    const int* cellOf_;
+    ItemBox* boxes_;
+  };
   void place(int item, const Aabb& box) { update(item, 0.5f * (box.min + box.max), 0.5f * (box.max - box.min)); }
   void erase(int item);
   // Ends a sync (a round of updates): when the boxes no longer fit the layout, the cells
@@ -120,11 +164,7 @@ class UniformGrid {
   std::vector<int> head_{kAbsent};  // first item of each cell, then of the large list
   std::vector<int> next_;
   std::vector<int> prev_;
-  std::vector<int> cellOf_;  // kAbsent for items not in the grid
-  struct ItemBox {
-    glm::vec3 center{0.0f};
-    glm::vec3 half{0.0f};
-  };
+  std::vector<int> cellOf_;     // kAbsent for items not in the grid
   std::vector<ItemBox> boxes_;  // by item, as last updated
   int finite_ = 0;              // items in the grid whose box has a finite size
   float typicalSide_ = 0.0f;    // their mean side, as last measured
