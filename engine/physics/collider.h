@@ -115,9 +115,14 @@ class SphereCollider final : public Collider, public ArenaAllocated<SphereCollid
   }
   // The same for a root object, whose world pose is its local one.
   static void rootSphere(const TransformStore::Local& l, const glm::vec3& center, float radius, SphereShape& out) {
-    const Placement p = rootPlacement(l, center);
-    out.center = p.center;
-    out.radius = std::abs(radius) * std::max(std::max(p.scale.x, p.scale.y), p.scale.z);
+    out.center = center == glm::vec3(0.0f) ? l.position : rootCenter(l, center);
+    out.radius = rootRadius(l, radius);
+  }
+  static glm::vec3 rootCenter(const TransformStore::Local& l, const glm::vec3& center) {
+    return l.position + l.rotation * (l.scale * center);
+  }
+  static float rootRadius(const TransformStore::Local& l, float radius) {
+    return std::abs(radius) * std::max(std::max(std::abs(l.scale.x), std::abs(l.scale.y)), std::abs(l.scale.z));
   }
 
  private:

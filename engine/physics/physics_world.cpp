@@ -41,6 +41,7 @@ void PhysicsWorld::add(Collider* collider) {
     poses_.push_back(nullptr);
     shapes_.emplace_back();
     grid_.reserve(slot + 1);
+    if (moved_.capacity() < bodies_.size()) moved_.reserve(2 * bodies_.size());  // the sync never grows it
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
@@ -72,6 +73,7 @@ void PhysicsWorld::readFields(int slot) {
   const Collider* c = colliders_[static_cast<std::size_t>(slot)];
   Body& b = bodies_[static_cast<std::size_t>(slot)];
   b.center = c->center_;
+  b.centred = b.center == glm::vec3(0.0f);
   b.radius = c->kind_ == ShapeKind::Sphere ? static_cast<const SphereCollider*>(c)->radius() : 0.0f;
   b.layerBit = c->layerBit();
   b.kind = c->kind_;
@@ -125,35 +127,28 @@ void PhysicsWorld::syncSlot(int slot) {
   const Shape shape = colliders_[static_cast<std::size_t>(slot)]->worldShape();
   p.kind = shape.kind;
   p.layerBit = bodies_[static_cast<std::size_t>(slot)].layerBit;
-  if (shape.kind == ShapeKind::Sphere) {
-    // A sphere's box in the grid is its centre and radius exactly: refresh() relies on it.
-    p.sphere = shape.sphere;
-    grid_.update(slot, p.sphere.center, glm::vec3(p.sphere.radius));
-    return;
-  }
+  if (shape.kind == ShapeKind::Sphere) return placeSphere(slot, shape.sphere);
   shapes_[static_cast<std::size_t>(slot)] = shape;
-  grid_.place(slot, boundsOf(slot));
+  grid_.place(slot, engine::boundsOf(shape));
 }
 
-Aabb PhysicsWorld::boundsOf(int slot) const {
-  const Proxy& p = proxies_[static_cast<std::size_t>(slot)];
-  if (p.kind != ShapeKind::Sphere) return engine::boundsOf(shapes_[static_cast<std::size_t>(slot)]);
-  return {p.sphere.center - p.sphere.radius, p.sphere.center + p.sphere.radius};
+// A sphere's box in the grid is its centre and radius exactly: sphereOf() reads it back.
+void PhysicsWorld::placeSphere(int slot, const SphereShape& sphere) {
+  bodies_[static_cast<std::size_t>(slot)].worldRadius = sphere.radius;
+  grid_.update(slot, sphere.center, glm::vec3(sphere.radius));
 }
 
 // Other kinds, and spheres under a parent or in another store.
 void PhysicsWorld::refreshShape(int slot) {
   const Collider* c = colliders_[static_cast<std::size_t>(slot)];
   const Body& b = bodies_[static_cast<std::size_t>(slot)];
-  Proxy& p = proxies_[static_cast<std::size_t>(slot)];
-  p.layerBit = b.layerBit;
-  if (p.kind == ShapeKind::Sphere) {
+  if (b.kind == ShapeKind::Sphere) {
+    SphereShape sphere;
     if (b.storeSlot >= 0)
-      SphereCollider::worldSphereAt(store_, b.storeSlot, b.center, b.radius, p.sphere);
+      SphereCollider::worldSphereAt(store_, b.storeSlot, b.center, b.radius, sphere);
     else
-      static_cast<const SphereCollider*>(c)->worldSphere(p.sphere);
-    grid_.update(slot, p.sphere.center, glm::vec3(p.sphere.radius));
-    return;
+      static_cast<const SphereCollider*>(c)->worldSphere(sphere);
+    return placeSphere(slot, sphere);
   }
   Shape& shape = shapes_[static_cast<std::size_t>(slot)];
   ::new (static_cast<void*>(&shape)) Shape(c->worldShape());
@@ -165,19 +160,13 @@ void PhysicsWorld::refreshShape(int slot) {
 inline void PhysicsWorld::refresh(int slot, UniformGrid::Mover& mover) {
   const Body& b = bodies_[static_cast<std::size_t>(slot)];
   if (b.kind != ShapeKind::Sphere || b.storeSlot < 0 || store_.parentOf(b.storeSlot) >= 0) return refreshShape(slot);
-  Proxy& p = proxies_[static_cast<std::size_t>(slot)];
-  SphereShape sphere;
-  SphereCollider::rootSphere(store_.local(b.storeSlot), b.center, b.radius, sphere);
-  const bool sameSize = sphere.radius == p.sphere.radius;
-  p.sphere = sphere;
-  p.layerBit = b.layerBit;
-  if (sameSize)
-    mover.moveCenter(slot, sphere.center);
-  else
-    grid_.update(slot, sphere.center, glm::vec3(sphere.radius));
+  const TransformStore::Local& l = store_.local(b.storeSlot);
+  const float radius = SphereCollider::rootRadius(l, b.radius);
+  if (radius != b.worldRadius) return refreshShape(slot);
+  mover.moveCenter(slot, b.centred ? l.position : SphereCollider::rootCenter(l, b.center));
 }
 
-inline void PhysicsWorld::storeSlotChanged(int at, UniformGrid::Mover& mover) {
+inline void PhysicsWorld::storeSlotChanged(int at) {
   if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return;
   int slot = firstOnSlot_[static_cast<std::size_t>(at)];
   if (slot < 0) return;
@@ -186,7 +175,7 @@ inline void PhysicsWorld::storeSlotChanged(int at, UniformGrid::Mover& mover) {
     const int next = bodies_[static_cast<std::size_t>(slot)].nextOnSlot;
     // A transform that moved to another slot or store is found again.
     if (poses_[static_cast<std::size_t>(slot)] != owner) relink(slot);
-    refresh(slot, mover);
+    moved_.push_back(slot);
     slot = next;
   } while (slot >= 0);
 }
@@ -199,18 +188,22 @@ void PhysicsWorld::relink(int slot) {
 void PhysicsWorld::syncTransforms() {
   // What moved, by the store's record, in store slot order (colliders made together sit
   // side by side there and in the tables); then what was edited; then the foreign ones.
+  store_.takeChanges(TransformStore::kPhysicsChannel, [this](int at) { storeSlotChanged(at); });
   UniformGrid::Mover mover(grid_);
-  store_.takeChanges(TransformStore::kPhysicsChannel, [&](int at) { storeSlotChanged(at, mover); });
+  for (const int slot : moved_) refresh(slot, mover);
+  moved_.clear();
   for (const int slot : edited_) {
     Body& b = bodies_[static_cast<std::size_t>(slot)];
     if (!b.edited) continue;
     b.edited = false;
+    proxies_[static_cast<std::size_t>(slot)].layerBit = b.layerBit;
     refresh(slot, mover);
   }
   edited_.clear();
   for (std::size_t i = foreign_.size(); i-- > 0;) {
     const int slot = foreign_[i];
     if (&poses_[static_cast<std::size_t>(slot)]->store() == &store_) relink(slot);  // back in this scene
+    proxies_[static_cast<std::size_t>(slot)].layerBit = bodies_[static_cast<std::size_t>(slot)].layerBit;
     refresh(slot, mover);
   }
   grid_.endSync();
@@ -230,7 +223,7 @@ int PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, Collider*
   grid_.visitSphere(center, radius, [&](int slot) {
     const Proxy& p = proxies_[static_cast<std::size_t>(slot)];
     if (!(p.layerBit & layerMask)) return true;
-    if (p.kind == ShapeKind::Sphere ? overlapsSphere(p.sphere, center, radius)
+    if (p.kind == ShapeKind::Sphere ? overlapsSphere(sphereOf(slot), center, radius)
                                     : overlapsSphere(shapes_[static_cast<std::size_t>(slot)], center, radius))
       results[count++] = colliders_[static_cast<std::size_t>(slot)];
     return count < capacity;
@@ -250,7 +243,7 @@ void PhysicsWorld::sweep(const glm::vec3& origin, const glm::vec3& direction, fl
     const Proxy& p = proxies_[static_cast<std::size_t>(slot)];
     if (!(p.layerBit & layerMask)) return true;
     Contact contact;
-    const bool hit = p.kind == ShapeKind::Sphere ? sweepSphere(p.sphere, cast, contact)
+    const bool hit = p.kind == ShapeKind::Sphere ? sweepSphere(sphereOf(slot), cast, contact)
                                                  : sweepSphere(shapes_[static_cast<std::size_t>(slot)], cast, contact);
     return !hit || onHit(colliders_[static_cast<std::size_t>(slot)], contact);
   };

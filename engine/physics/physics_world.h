@@ -72,22 +72,24 @@ class PhysicsWorld {
 
  private:
   friend class Collider;
-  // What queries read of each collider, as of the last sync: a sphere collider's sphere is
-  // stored here, any other kind's shape in shapes_.
+  // What queries read of each collider besides its box in the grid, as of the last sync.
+  // A sphere collider's world sphere is its box there (centre and radius); any other
+  // kind's shape is in shapes_.
   struct Proxy {
-    SphereShape sphere{glm::vec3(0.0f), 0.0f};
     std::uint32_t layerBit = 0;
     ShapeKind kind = ShapeKind::Sphere;
   };
-  // What the sync reads of each collider: its fields as its setters left them, and where
-  // its transform is.
+  // What the sync reads of each collider: its fields as its setters left them (taken at
+  // once; the layer reaches queries at the sync), and where its transform is.
   struct Body {
     glm::vec3 center{0.0f};
     float radius = 0.0f;  // spheres only
     int storeSlot = -1;   // its transform's slot in store_, or -1 for another store
     int nextOnSlot = -1;  // the next collider on the same store slot
     std::uint32_t layerBit = 0;
+    float worldRadius = 0.0f;  // a sphere's, as its box in the grid has it
     ShapeKind kind = ShapeKind::Sphere;
+    bool centred = true;  // centre at the origin of the object
     bool edited = false;  // listed in edited_
   };
 
@@ -101,16 +103,20 @@ class PhysicsWorld {
   void link(int slot);
   void unlink(int slot);
   void relink(int slot);
-  // The colliders on a changed store slot: refreshed, and linked again where their
+  // The colliders on a changed store slot: listed in moved_, and linked again where their
   // transform left the slot.
-  void storeSlotChanged(int at, UniformGrid::Mover& mover);
+  void storeSlotChanged(int at);
   // Reads the colliders that joined since the last sync as they are now.
   void refreshJoined();
   void syncSlot(int slot);
   // Recomputes the slot's world shape and moves it in the grid.
   void refresh(int slot, UniformGrid::Mover& mover);
   void refreshShape(int slot);
-  Aabb boundsOf(int slot) const;
+  void placeSphere(int slot, const SphereShape& sphere);
+  SphereShape sphereOf(int slot) const {
+    const UniformGrid::Box& box = grid_.box(slot);
+    return {box.center, box.half.x};
+  }
   // Calls onHit(collider, contact) for every collider the sweep touches, until it returns false.
   template <typename OnHit>
   void sweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
@@ -126,6 +132,7 @@ class PhysicsWorld {
   std::vector<int> freeSlots_;
   std::vector<int> joined_;       // slots that joined since the last sync
   std::vector<int> edited_;       // slots whose fields were set since the last sync
+  std::vector<int> moved_;        // slots on store slots that changed, during a sync
   std::vector<int> foreign_;      // slots whose transform is in another store
   std::vector<int> firstOnSlot_;  // by store slot: the first collider slot on it, or -1
   TransformStore& store_;

@@ -41,34 +41,32 @@ bool UniformGrid::clip(const glm::vec3& origin, const glm::vec3& direction, cons
 }
 
 void UniformGrid::reserve(int count) {
-  if (count <= static_cast<int>(cellOf_.size())) return;
-  next_.resize(static_cast<std::size_t>(count));
+  if (count <= static_cast<int>(items_.size())) return;
+  items_.resize(static_cast<std::size_t>(count));
   prev_.resize(static_cast<std::size_t>(count));
-  cellOf_.resize(static_cast<std::size_t>(count), kAbsent);
-  boxes_.resize(static_cast<std::size_t>(count));
 }
 
 void UniformGrid::link(int item, int cell) {
   const int first = head_[cell];
-  next_[item] = first;
+  items_[item].next = first;
   prev_[item] = kAbsent;
   if (first != kAbsent) prev_[first] = item;
   head_[cell] = item;
-  cellOf_[item] = cell;
+  items_[item].cell = cell;
 }
 
 void UniformGrid::unlink(int item) {
-  const int before = prev_[item], after = next_[item];
+  const int before = prev_[item], after = items_[item].next;
   if (before != kAbsent)
-    next_[before] = after;
+    items_[before].next = after;
   else
-    head_[cellOf_[item]] = after;
+    head_[items_[item].cell] = after;
   if (after != kAbsent) prev_[after] = before;
-  cellOf_[item] = kAbsent;
+  items_[item].cell = kAbsent;
 }
 
 void UniformGrid::moveTo(int item, int cell) {
-  if (cellOf_[item] != kAbsent) unlink(item);
+  if (items_[item].cell != kAbsent) unlink(item);
   link(item, cell);
 }
 
@@ -77,26 +75,26 @@ float sideOf(const glm::vec3& half) { return 2.0f * std::max(std::max(half.x, ha
 }  // namespace
 
 bool UniformGrid::countedFinite(int item) const {
-  return cellOf_[item] != kAbsent && sideOf(boxes_[item].half) < kHuge;  // written so that NaN fails
+  return items_[item].cell != kAbsent && sideOf(items_[item].box.half) < kHuge;  // written so that NaN fails
 }
 
 void UniformGrid::update(int item, glm::vec3 center, glm::vec3 half) {
   const float side = sideOf(half);
   const bool finite = side < kHuge;
   if (finite != countedFinite(item)) finite_ += finite ? 1 : -1;
-  boxes_[item] = {center, half};
+  items_[item].box = {center, half};
   const int cell = cellFor(center, side);
   if (cell != largeCell_)
     // The reach only grows between measurements; a larger reach costs time, never results.
     reach_ = glm::max(reach_, half + glm::vec3(1e-3f * std::max(cellSize_, 0.0f)));
   else if (side <= cellSize_ && std::abs(center.x) < kHuge && std::abs(center.y) < kHuge && std::abs(center.z) < kHuge)
     outside_ = true;
-  if (cell != cellOf_[item]) moveTo(item, cell);
+  if (cell != items_[item].cell) moveTo(item, cell);
 }
 
 void UniformGrid::erase(int item) {
   if (countedFinite(item)) --finite_;
-  if (cellOf_[item] != kAbsent) unlink(item);
+  if (items_[item].cell != kAbsent) unlink(item);
 }
 
 void UniformGrid::endSync() {
@@ -110,11 +108,11 @@ void UniformGrid::endSync() {
   if (f.measure) {
     // Every few syncs: the typical size, the centres' bounds and the reach, measured exactly.
     f.sideSum = 0.0f;
-    const int count = static_cast<int>(cellOf_.size());
+    const int count = static_cast<int>(items_.size());
     for (int item = 0; item < count; ++item) {
-      const int cell = cellOf_[item];
+      const int cell = items_[item].cell;
       if (cell == kAbsent) continue;
-      const ItemBox& box = boxes_[item];
+      const Box& box = items_[item].box;
       const float side = sideOf(box.half);
       if (side < kHuge) f.sideSum += side;
       f.lo = glm::min(f.lo, box.center);
@@ -130,10 +128,10 @@ void UniformGrid::endSync() {
 UniformGrid::Figures UniformGrid::measureAll() const {
   Figures f;
   f.measure = true;
-  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
-    if (cellOf_[item] == kAbsent) continue;
-    const glm::vec3 c = boxes_[item].center;
-    const float side = sideOf(boxes_[item].half);
+  for (int item = 0; item < static_cast<int>(items_.size()); ++item) {
+    if (items_[item].cell == kAbsent) continue;
+    const glm::vec3 c = items_[item].box.center;
+    const float side = sideOf(items_[item].box.half);
     if (!(side < kHuge && std::abs(c.x) < kHuge && std::abs(c.y) < kHuge && std::abs(c.z) < kHuge)) continue;
     ++f.finite;
     f.sideSum += side;
@@ -149,12 +147,12 @@ void UniformGrid::relayOut() {
   typicalSide_ = f.finite ? f.sideSum / static_cast<float>(f.finite) : 0.0f;
   layOut(f);
   glm::vec3 largest(0.0f);
-  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
-    if (cellOf_[item] == kAbsent) continue;
-    const ItemBox& box = boxes_[item];
+  for (int item = 0; item < static_cast<int>(items_.size()); ++item) {
+    if (items_[item].cell == kAbsent) continue;
+    const Box& box = items_[item].box;
     const int cell = cellFor(box.center, sideOf(box.half));
     if (cell != largeCell_) largest = glm::max(largest, box.half);
-    cellOf_[item] = kAbsent;  // the new layout emptied every cell
+    items_[item].cell = kAbsent;  // the new layout emptied every cell
     link(item, cell);
   }
   reach_ = largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));

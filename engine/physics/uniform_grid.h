@@ -32,9 +32,19 @@
 namespace engine {
 
 class UniformGrid {
-  struct ItemBox {
+ public:
+  struct Box {
     glm::vec3 center{0.0f};
     glm::vec3 half{0.0f};
+  };
+
+ private:
+  static constexpr int kAbsent = -1;
+  // By item: what queries walk and syncs move, side by side; the backward links apart.
+  struct Item {
+    Box box;  // as last updated
+    int next = kAbsent;
+    int cell = kAbsent;  // kAbsent for items not in the grid
   };
 
  public:
@@ -42,9 +52,10 @@ class UniformGrid {
   void reserve(int count);
   // Puts an item in (or moves it to) the cell of its box, given by centre and half size.
   void update(int item, glm::vec3 center, glm::vec3 half);
-  // Moves of boxes that keep the size they had at their last update, the common case of a
-  // sync: most stay in their cell, where their count and the reach hold them already. It
-  // keeps the layout in registers, so it lives within one sync (before endSync).
+  // The item's box as last updated.
+  const Box& box(int item) const { return items_[item].box; }
+  // Updates within one sync (before endSync), the layout held in registers. Most boxes
+  // keep their size and their cell, where their count and the reach hold them already.
   class Mover {
    public:
     explicit Mover(UniformGrid& grid)
@@ -55,13 +66,19 @@ class UniformGrid {
           dimX_(grid.dims_.x),
           dimY_(grid.dims_.y),
           largeCell_(static_cast<unsigned>(grid.largeCell_)),
-          cellOf_(grid.cellOf_.data()),
-          boxes_(grid.boxes_.data()) {}
+          items_(grid.items_.data()) {}
+    // A box that keeps the size of its last update.
     void moveCenter(int item, const glm::vec3& center) {
-      const unsigned cell = static_cast<unsigned>(cellOf_[item]);
-      boxes_[item].center = center;
+      Item& it = items_[item];
+      it.box.center = center;
       // kAbsent and the large list compare as beyond the cells.
-      if (cell >= largeCell_ || cellOf(center) != static_cast<int>(cell)) grid_.update(item, center, boxes_[item].half);
+      const unsigned cell = static_cast<unsigned>(it.cell);
+      const int now = cellOf(center);
+      if (now == static_cast<int>(cell)) return;
+      if (cell < largeCell_ && now >= 0)
+        grid_.moveTo(item, now);  // from cell to cell: only the links change
+      else
+        grid_.update(item, center, it.box.half);
     }
 
    private:
@@ -78,8 +95,7 @@ class UniformGrid {
     const glm::vec3 dimsF_;
     const int dimX_, dimY_;
     const unsigned largeCell_;
-    const int* cellOf_;
-    ItemBox* boxes_;
+    Item* items_;
   };
   void place(int item, const Aabb& box) { update(item, 0.5f * (box.min + box.max), 0.5f * (box.max - box.min)); }
   void erase(int item);
@@ -99,7 +115,6 @@ class UniformGrid {
 
  private:
   static constexpr float kHuge = 1e30f;  // coordinates and sizes beyond this count as not finite
-  static constexpr int kAbsent = -1;
   static constexpr int kMeasureEvery = 16;
 
   // The cell of a box under the current layout: largeCell_ when it fits none.
@@ -141,7 +156,7 @@ class UniformGrid {
   bool countedFinite(int item) const;
   template <typename Visit>
   bool visitCell(int cell, Visit& visit) const {
-    for (int i = head_[cell]; i != kAbsent; i = next_[i])
+    for (int i = head_[cell]; i != kAbsent; i = items_[i].next)
       if (!visit(i)) return false;
     return true;
   }
@@ -162,13 +177,11 @@ class UniformGrid {
   glm::vec3 reach_{0.0f};  // largest half size of the boxes in cells, plus rounding slack
 
   std::vector<int> head_{kAbsent};  // first item of each cell, then of the large list
-  std::vector<int> next_;
+  std::vector<Item> items_;         // by item
   std::vector<int> prev_;
-  std::vector<int> cellOf_;     // kAbsent for items not in the grid
-  std::vector<ItemBox> boxes_;  // by item, as last updated
-  int finite_ = 0;              // items in the grid whose box has a finite size
-  float typicalSide_ = 0.0f;    // their mean side, as last measured
-  bool outside_ = false;        // a box that fits a cell fell outside the layout
+  int finite_ = 0;            // items in the grid whose box has a finite size
+  float typicalSide_ = 0.0f;  // their mean side, as last measured
+  bool outside_ = false;      // a box that fits a cell fell outside the layout
 };
 
 template <typename Visit>
