@@ -157,10 +157,11 @@ void PhysicsWorld::refreshShape(int slot) {
 
 // The common case inline: a sphere on a root object of the scene's store, from the tables
 // alone.
-inline void PhysicsWorld::refresh(int slot, UniformGrid::Mover& mover) {
+inline void PhysicsWorld::refresh(Moved m, UniformGrid::Mover& mover) {
+  const int slot = m.slot;
   const Body& b = bodies_[static_cast<std::size_t>(slot)];
-  if (b.kind != ShapeKind::Sphere || b.storeSlot < 0 || store_.parentOf(b.storeSlot) >= 0) return refreshShape(slot);
-  const TransformStore::Local& l = store_.local(b.storeSlot);
+  if (m.storeSlot < 0 || store_.parentOf(m.storeSlot) >= 0 || b.kind != ShapeKind::Sphere) return refreshShape(slot);
+  const TransformStore::Local& l = store_.local(m.storeSlot);
   const float radius = SphereCollider::rootRadius(l, b.radius);
   if (radius != b.worldRadius) return refreshShape(slot);
   mover.moveCenter(slot, b.centred ? l.position : SphereCollider::rootCenter(l, b.center));
@@ -174,8 +175,12 @@ inline void PhysicsWorld::storeSlotChanged(int at) {
   do {
     const int next = bodies_[static_cast<std::size_t>(slot)].nextOnSlot;
     // A transform that moved to another slot or store is found again.
-    if (poses_[static_cast<std::size_t>(slot)] != owner) relink(slot);
-    moved_.push_back(slot);
+    if (poses_[static_cast<std::size_t>(slot)] != owner) {
+      relink(slot);
+      moved_.push_back({slot, bodies_[static_cast<std::size_t>(slot)].storeSlot});
+    } else {
+      moved_.push_back({slot, at});
+    }
     slot = next;
   } while (slot >= 0);
 }
@@ -190,21 +195,22 @@ void PhysicsWorld::syncTransforms() {
   // side by side there and in the tables); then what was edited; then the foreign ones.
   store_.takeChanges(TransformStore::kPhysicsChannel, [this](int at) { storeSlotChanged(at); });
   UniformGrid::Mover mover(grid_);
-  for (const int slot : moved_) refresh(slot, mover);
+  for (const Moved m : moved_) refresh(m, mover);
   moved_.clear();
   for (const int slot : edited_) {
     Body& b = bodies_[static_cast<std::size_t>(slot)];
     if (!b.edited) continue;
     b.edited = false;
     proxies_[static_cast<std::size_t>(slot)].layerBit = b.layerBit;
-    refresh(slot, mover);
+    refresh({slot, b.storeSlot}, mover);
   }
   edited_.clear();
   for (std::size_t i = foreign_.size(); i-- > 0;) {
     const int slot = foreign_[i];
     if (&poses_[static_cast<std::size_t>(slot)]->store() == &store_) relink(slot);  // back in this scene
-    proxies_[static_cast<std::size_t>(slot)].layerBit = bodies_[static_cast<std::size_t>(slot)].layerBit;
-    refresh(slot, mover);
+    const Body& b = bodies_[static_cast<std::size_t>(slot)];
+    proxies_[static_cast<std::size_t>(slot)].layerBit = b.layerBit;
+    refresh({slot, b.storeSlot}, mover);
   }
   grid_.endSync();
   joined_.clear();

@@ -110,7 +110,12 @@ class PhysicsWorld {
   void refreshJoined();
   void syncSlot(int slot);
   // Recomputes the slot's world shape and moves it in the grid.
-  void refresh(int slot, UniformGrid::Mover& mover);
+  // A collider to refresh and its transform's slot in store_ (-1: another store).
+  struct Moved {
+    int slot;
+    int storeSlot;
+  };
+  void refresh(Moved moved, UniformGrid::Mover& mover);
   void refreshShape(int slot);
   void placeSphere(int slot, const SphereShape& sphere);
   SphereShape sphereOf(int slot) const {
@@ -132,7 +137,7 @@ class PhysicsWorld {
   std::vector<int> freeSlots_;
   std::vector<int> joined_;       // slots that joined since the last sync
   std::vector<int> edited_;       // slots whose fields were set since the last sync
-  std::vector<int> moved_;        // slots on store slots that changed, during a sync
+  std::vector<Moved> moved_;      // colliders on store slots that changed, during a sync
   std::vector<int> foreign_;      // slots whose transform is in another store
   std::vector<int> firstOnSlot_;  // by store slot: the first collider slot on it, or -1
   TransformStore& store_;
