@@ -43,5 +43,15 @@ glm::vec3 closestPoint(const Shape& shape, const glm::vec3& point);
 // origin is inside the shape).
 bool sweepSphere(const Shape& shape, const SphereSweep& sweep, Contact& contact);
 bool sweepSphere(const SphereShape& sphere, const SphereSweep& sweep, Contact& contact);
+// False only where sweepSphere(sphere, sweep, ...) finds no contact: the origin outside the
+// sphere grown by the sweep's radius, and the sweep's line passing it by. The same
+// arithmetic, inline, for the many candidates a cast rejects.
+inline bool sweepMayTouch(const SphereShape& sphere, const SphereSweep& sweep) {
+  if (overlapsSphere(sphere, sweep.origin, sweep.radius)) return true;
+  const float r = sphere.radius + sweep.radius;
+  const glm::vec3 m = sweep.origin - sphere.center;
+  const glm::vec3 across = m - glm::dot(m, sweep.direction) * sweep.direction;
+  return !(glm::dot(across, across) > r * r);
+}
 
 }  // namespace engine

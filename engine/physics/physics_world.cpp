@@ -36,6 +36,7 @@ void PhysicsWorld::add(Collider* collider) {
   if (freeSlots_.empty()) {
     slot = static_cast<int>(bodies_.size());
     bodies_.emplace_back();
+    fields_.emplace_back();
     proxies_.emplace_back();
     colliders_.push_back(nullptr);
     poses_.push_back(nullptr);
@@ -72,10 +73,11 @@ void PhysicsWorld::remove(Collider* collider) {
 void PhysicsWorld::readFields(int slot) {
   const Collider* c = colliders_[static_cast<std::size_t>(slot)];
   Body& b = bodies_[static_cast<std::size_t>(slot)];
-  b.center = c->center_;
-  b.centred = b.center == glm::vec3(0.0f);
+  Fields& f = fields_[static_cast<std::size_t>(slot)];
+  f.center = c->center_;
+  f.layerBit = c->layerBit();
+  b.centred = f.center == glm::vec3(0.0f);
   b.radius = c->kind_ == ShapeKind::Sphere ? static_cast<const SphereCollider*>(c)->radius() : 0.0f;
-  b.layerBit = c->layerBit();
   b.kind = c->kind_;
 }
 
@@ -126,7 +128,7 @@ void PhysicsWorld::syncSlot(int slot) {
   Proxy& p = proxies_[static_cast<std::size_t>(slot)];
   const Shape shape = colliders_[static_cast<std::size_t>(slot)]->worldShape();
   p.kind = shape.kind;
-  p.layerBit = bodies_[static_cast<std::size_t>(slot)].layerBit;
+  p.layerBit = fields_[static_cast<std::size_t>(slot)].layerBit;
   if (shape.kind == ShapeKind::Sphere) return placeSphere(slot, shape.sphere);
   shapes_[static_cast<std::size_t>(slot)] = shape;
   grid_.place(slot, engine::boundsOf(shape));
@@ -145,7 +147,8 @@ void PhysicsWorld::refreshShape(int slot) {
   if (b.kind == ShapeKind::Sphere) {
     SphereShape sphere;
     if (b.storeSlot >= 0)
-      SphereCollider::worldSphereAt(store_, b.storeSlot, b.center, b.radius, sphere);
+      SphereCollider::worldSphereAt(store_, b.storeSlot, fields_[static_cast<std::size_t>(slot)].center, b.radius,
+                                    sphere);
     else
       static_cast<const SphereCollider*>(c)->worldSphere(sphere);
     return placeSphere(slot, sphere);
@@ -164,7 +167,8 @@ inline void PhysicsWorld::refresh(Moved m, UniformGrid::Mover& mover) {
   const TransformStore::Local& l = store_.local(m.storeSlot);
   const float radius = SphereCollider::rootRadius(l, b.radius);
   if (radius != b.worldRadius) return refreshShape(slot);
-  mover.moveCenter(slot, b.centred ? l.position : SphereCollider::rootCenter(l, b.center));
+  mover.moveCenter(
+      slot, b.centred ? l.position : SphereCollider::rootCenter(l, fields_[static_cast<std::size_t>(slot)].center));
 }
 
 inline void PhysicsWorld::storeSlotChanged(int at) {
@@ -201,7 +205,7 @@ void PhysicsWorld::syncTransforms() {
     Body& b = bodies_[static_cast<std::size_t>(slot)];
     if (!b.edited) continue;
     b.edited = false;
-    proxies_[static_cast<std::size_t>(slot)].layerBit = b.layerBit;
+    proxies_[static_cast<std::size_t>(slot)].layerBit = fields_[static_cast<std::size_t>(slot)].layerBit;
     refresh({slot, b.storeSlot}, mover);
   }
   edited_.clear();
@@ -209,7 +213,7 @@ void PhysicsWorld::syncTransforms() {
     const int slot = foreign_[i];
     if (&poses_[static_cast<std::size_t>(slot)]->store() == &store_) relink(slot);  // back in this scene
     const Body& b = bodies_[static_cast<std::size_t>(slot)];
-    proxies_[static_cast<std::size_t>(slot)].layerBit = b.layerBit;
+    proxies_[static_cast<std::size_t>(slot)].layerBit = fields_[static_cast<std::size_t>(slot)].layerBit;
     refresh({slot, b.storeSlot}, mover);
   }
   grid_.endSync();
@@ -249,8 +253,13 @@ void PhysicsWorld::sweep(const glm::vec3& origin, const glm::vec3& direction, fl
     const Proxy& p = proxies_[static_cast<std::size_t>(slot)];
     if (!(p.layerBit & layerMask)) return true;
     Contact contact;
-    const bool hit = p.kind == ShapeKind::Sphere ? sweepSphere(sphereOf(slot), cast, contact)
-                                                 : sweepSphere(shapes_[static_cast<std::size_t>(slot)], cast, contact);
+    bool hit;
+    if (p.kind == ShapeKind::Sphere) {
+      const SphereShape sphere = sphereOf(slot);
+      hit = sweepMayTouch(sphere, cast) && sweepSphere(sphere, cast, contact);
+    } else {
+      hit = sweepSphere(shapes_[static_cast<std::size_t>(slot)], cast, contact);
+    }
     return !hit || onHit(colliders_[static_cast<std::size_t>(slot)], contact);
   };
   if (moving)

@@ -80,17 +80,20 @@ class PhysicsWorld {
     ShapeKind kind = ShapeKind::Sphere;
   };
   // What the sync reads of each collider: its fields as its setters left them (taken at
-  // once; the layer reaches queries at the sync), and where its transform is.
+  // once; the layer reaches queries at the sync), and where its transform is. The centre
+  // and the layer, read more rarely, are in fields_.
   struct Body {
-    glm::vec3 center{0.0f};
-    float radius = 0.0f;  // spheres only
-    int storeSlot = -1;   // its transform's slot in store_, or -1 for another store
-    int nextOnSlot = -1;  // the next collider on the same store slot
-    std::uint32_t layerBit = 0;
+    float radius = 0.0f;       // spheres only
     float worldRadius = 0.0f;  // a sphere's, as its box in the grid has it
+    int storeSlot = -1;        // its transform's slot in store_, or -1 for another store
+    int nextOnSlot = -1;       // the next collider on the same store slot
     ShapeKind kind = ShapeKind::Sphere;
     bool centred = true;  // centre at the origin of the object
     bool edited = false;  // listed in edited_
+  };
+  struct Fields {
+    glm::vec3 center{0.0f};
+    std::uint32_t layerBit = 0;
   };
 
   void add(Collider* collider);
@@ -130,6 +133,7 @@ class PhysicsWorld {
   // One slot per member collider, kept for its stay (the grid's items are slots); free
   // slots have no collider and are reused. The tables are by slot, split by who reads them.
   std::vector<Body> bodies_;             // the sync
+  std::vector<Fields> fields_;           // the sync, for edits and off-centre colliders
   std::vector<Proxy> proxies_;           // the queries
   std::vector<Collider*> colliders_;     // results
   std::vector<const Transform*> poses_;  // finding a transform again after it moved slot
