@@ -6,6 +6,9 @@ namespace {
 constexpr double kMaxCellsPerBox = 4.0;
 constexpr double kMaxCellsExtra = 64.0;
 constexpr double kMaxDim = 1 << 20;
+// Cells span about this many box spacings: a few boxes each, so that a wide query visits
+// fewer cells, while a cast still tests few candidates.
+constexpr double kSpacings = 2.0;
 
 // Room around the centres' bounds, so that boxes drifting a little keep the layout.
 glm::vec3 marginFor(const glm::vec3& extent, double cell) {
@@ -172,7 +175,7 @@ bool UniformGrid::layoutFits(const Figures& f) const {
 void UniformGrid::layOut(const Figures& f) {
   const glm::vec3 extent = f.hi - f.lo;
   const double typical = f.finite ? f.sideSum / f.finite : 0.0;
-  // About one box per cell over the occupied axes, and never smaller than a typical box.
+  // A few boxes per cell over the occupied axes, and never smaller than a typical box.
   double volume = 1.0;
   int axes = 0;
   for (int i = 0; i < 3; ++i) {
@@ -181,7 +184,7 @@ void UniformGrid::layOut(const Figures& f) {
     volume *= span;
     ++axes;
   }
-  double cell = axes ? std::max(std::pow(volume / std::max(f.finite, 1), 1.0 / axes), typical) : 1.0;
+  double cell = axes ? std::max(kSpacings * std::pow(volume / std::max(f.finite, 1), 1.0 / axes), typical) : 1.0;
   if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
   const double maxCells = kMaxCellsPerBox * f.finite + kMaxCellsExtra;
   for (glm::dvec3 d = dimsFor(extent, cell); product(d) > maxCells; d = dimsFor(extent, cell))

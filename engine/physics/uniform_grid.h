@@ -3,19 +3,20 @@
 // the world's proxy slots) by the centre of their boxes.
 //
 // Each item sits in the one cell holding its centre, so nothing is listed twice; queries
-// widen their reach by the largest half size of the boxes in cells. Cells are about one box
-// apart and never smaller than a typical box. Items whose box is larger than a cell, lies
-// outside the layout or has non-finite coordinates are kept in a large list every query
-// visits.
+// widen their reach by the largest half size of the boxes in cells. Cells span about two
+// box spacings (a few boxes each) and are never smaller than a typical box. Items whose
+// box is larger than a cell, lies outside the layout or has non-finite coordinates are
+// kept in a large list every query visits.
 //
-// A cell is an intrusive doubly linked list, so an item that changes cell moves in O(1).
+// A cell is an intrusive doubly linked list, so an item that changes cell moves in O(1);
+// each item's box, link and cell sit in one record, which queries walk and syncs update.
 // Items are updated one by one (only those whose box changed). The figures the layout is
 // judged by are kept cheaply between syncs (the count of finite boxes exactly, the largest
 // half size in cells as a bound that only grows), and every few syncs the grid measures
-// its boxes exactly (their typical size, the centres' bounds, the largest half size). The layout is
-// kept from sync to sync while the boxes fit it, and laid out afresh when they left it or it
-// became too coarse or too fine for them. Nothing allocates once the arrays have grown to
-// the scene's size.
+// its boxes exactly (their typical size, the centres' bounds, the largest half size). The
+// layout is kept from sync to sync while the boxes fit it, and laid out afresh when they
+// left it or it became too coarse or too fine for them. Nothing allocates once the arrays
+// have grown to the scene's size.
 //
 // Queries call visit(item) for every item whose box may touch the query shape (a superset
 // of those that do), each at most once; a visitor returns false to stop the query.
