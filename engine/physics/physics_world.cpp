@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
@@ -37,7 +38,6 @@ void PhysicsWorld::add(Collider* collider) {
     slot = static_cast<int>(bodies_.size());
     bodies_.emplace_back();
     fields_.emplace_back();
-    proxies_.emplace_back();
     colliders_.push_back(nullptr);
     poses_.push_back(nullptr);
     shapes_.emplace_back();
@@ -75,7 +75,8 @@ void PhysicsWorld::readFields(int slot) {
   Body& b = bodies_[static_cast<std::size_t>(slot)];
   Fields& f = fields_[static_cast<std::size_t>(slot)];
   f.center = c->center_;
-  f.layerBit = c->layerBit();
+  f.tag =
+      static_cast<std::uint32_t>(std::countr_zero(c->layerBit())) | (c->kind_ == ShapeKind::Sphere ? kSphereTag : 0u);
   b.centred = f.center == glm::vec3(0.0f);
   b.radius = c->kind_ == ShapeKind::Sphere ? static_cast<const SphereCollider*>(c)->radius() : 0.0f;
   b.kind = c->kind_;
@@ -125,10 +126,8 @@ void PhysicsWorld::unlink(int slot) {
 }
 
 void PhysicsWorld::syncSlot(int slot) {
-  Proxy& p = proxies_[static_cast<std::size_t>(slot)];
   const Shape shape = colliders_[static_cast<std::size_t>(slot)]->worldShape();
-  p.kind = shape.kind;
-  p.layerBit = fields_[static_cast<std::size_t>(slot)].layerBit;
+  grid_.setTag(slot, fields_[static_cast<std::size_t>(slot)].tag);
   if (shape.kind == ShapeKind::Sphere) return placeSphere(slot, shape.sphere);
   shapes_[static_cast<std::size_t>(slot)] = shape;
   grid_.place(slot, engine::boundsOf(shape));
@@ -205,7 +204,7 @@ void PhysicsWorld::syncTransforms() {
     Body& b = bodies_[static_cast<std::size_t>(slot)];
     if (!b.edited) continue;
     b.edited = false;
-    proxies_[static_cast<std::size_t>(slot)].layerBit = fields_[static_cast<std::size_t>(slot)].layerBit;
+    grid_.setTag(slot, fields_[static_cast<std::size_t>(slot)].tag);
     refresh({slot, b.storeSlot}, mover);
   }
   edited_.clear();
@@ -213,7 +212,7 @@ void PhysicsWorld::syncTransforms() {
     const int slot = foreign_[i];
     if (&poses_[static_cast<std::size_t>(slot)]->store() == &store_) relink(slot);  // back in this scene
     const Body& b = bodies_[static_cast<std::size_t>(slot)];
-    proxies_[static_cast<std::size_t>(slot)].layerBit = fields_[static_cast<std::size_t>(slot)].layerBit;
+    grid_.setTag(slot, fields_[static_cast<std::size_t>(slot)].tag);
     refresh({slot, b.storeSlot}, mover);
   }
   grid_.endSync();
@@ -231,10 +230,10 @@ int PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, Collider*
   refreshJoined();
   int count = 0;
   grid_.visitSphere(center, radius, [&](int slot) {
-    const Proxy& p = proxies_[static_cast<std::size_t>(slot)];
-    if (!(p.layerBit & layerMask)) return true;
-    if (p.kind == ShapeKind::Sphere ? overlapsSphere(sphereOf(slot), center, radius)
-                                    : overlapsSphere(shapes_[static_cast<std::size_t>(slot)], center, radius))
+    const std::uint32_t tag = grid_.tag(slot);
+    if (!((layerMask >> (tag & kLayerBits)) & 1u)) return true;
+    if (tag & kSphereTag ? overlapsSphere(sphereOf(slot), center, radius)
+                         : overlapsSphere(shapes_[static_cast<std::size_t>(slot)], center, radius))
       results[count++] = colliders_[static_cast<std::size_t>(slot)];
     return count < capacity;
   });
@@ -250,11 +249,11 @@ void PhysicsWorld::sweep(const glm::vec3& origin, const glm::vec3& direction, fl
   const bool moving = length > 0.0f && std::isfinite(length);
   const SphereSweep cast{origin, moving ? direction / length : glm::vec3(0.0f), radius, maxDistance};
   const auto visit = [&](int slot) {
-    const Proxy& p = proxies_[static_cast<std::size_t>(slot)];
-    if (!(p.layerBit & layerMask)) return true;
+    const std::uint32_t tag = grid_.tag(slot);
+    if (!((layerMask >> (tag & kLayerBits)) & 1u)) return true;
     Contact contact;
     bool hit;
-    if (p.kind == ShapeKind::Sphere) {
+    if (tag & kSphereTag) {
       const SphereShape sphere = sphereOf(slot);
       hit = sweepMayTouch(sphere, cast) && sweepSphere(sphere, cast, contact);
     } else {

@@ -72,13 +72,11 @@ class PhysicsWorld {
 
  private:
   friend class Collider;
-  // What queries read of each collider besides its box in the grid, as of the last sync.
-  // A sphere collider's world sphere is its box there (centre and radius); any other
-  // kind's shape is in shapes_.
-  struct Proxy {
-    std::uint32_t layerBit = 0;
-    ShapeKind kind = ShapeKind::Sphere;
-  };
+  // What queries read of each collider is its item in the grid: a sphere collider's world
+  // sphere is its box there (centre and radius), any other kind's shape is in shapes_;
+  // the item's tag holds the layer (as of the last sync) and whether it is a sphere.
+  static constexpr std::uint32_t kLayerBits = 31;
+  static constexpr std::uint32_t kSphereTag = 32;
   // What the sync reads of each collider: its fields as its setters left them (taken at
   // once; the layer reaches queries at the sync), and where its transform is. The centre
   // and the layer, read more rarely, are in fields_.
@@ -93,7 +91,7 @@ class PhysicsWorld {
   };
   struct Fields {
     glm::vec3 center{0.0f};
-    std::uint32_t layerBit = 0;
+    std::uint32_t tag = 0;  // for the grid, once synced
   };
 
   void add(Collider* collider);
@@ -134,7 +132,6 @@ class PhysicsWorld {
   // slots have no collider and are reused. The tables are by slot, split by who reads them.
   std::vector<Body> bodies_;             // the sync
   std::vector<Fields> fields_;           // the sync, for edits and off-centre colliders
-  std::vector<Proxy> proxies_;           // the queries
   std::vector<Collider*> colliders_;     // results
   std::vector<const Transform*> poses_;  // finding a transform again after it moved slot
   std::vector<Shape> shapes_;            // colliders other than spheres

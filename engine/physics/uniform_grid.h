@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
@@ -46,6 +47,7 @@ class UniformGrid {
     Box box;  // as last updated
     int next = kAbsent;
     int cell = kAbsent;  // kAbsent for items not in the grid
+    std::uint32_t tag = 0;
   };
 
  public:
@@ -55,6 +57,9 @@ class UniformGrid {
   void update(int item, glm::vec3 center, glm::vec3 half);
   // The item's box as last updated.
   const Box& box(int item) const { return items_[item].box; }
+  // A word the owner keeps with each item, beside what queries read anyway.
+  std::uint32_t tag(int item) const { return items_[item].tag; }
+  void setTag(int item, std::uint32_t tag) { items_[item].tag = tag; }
   // Updates within one sync (before endSync), the layout held in registers. Most boxes
   // keep their size and their cell, where their count and the reach hold them already.
   class Mover {
