@@ -234,10 +234,14 @@ void UniformGrid::visitSweep(const glm::vec3& origin, const glm::vec3& direction
   const int b = (a + 1) % 3, c = (a + 2) % 3;
   const float a0 = origin[a] + t0 * direction[a], a1 = origin[a] + t1 * direction[a];
   const int k1 = cellCoord(std::max(a0, a1) + reach[a], a);
+  // The major axis has at least a third of the unit direction: its inverse is finite. A
+  // rounding of the slab's ends is far inside the reach's slack.
+  const float inverse = 1.0f / direction[a];
+  const int stride[3] = {1, dims_.x, dims_.x * dims_.y};
   for (int k = cellCoord(std::min(a0, a1) - reach[a], a); k <= k1; ++k) {
     const float slabLo = origin_[a] + static_cast<float>(k) * cellSize_ - reach[a];
-    float s0 = (slabLo - origin[a]) / direction[a];
-    float s1 = (slabLo + cellSize_ + 2.0f * reach[a] - origin[a]) / direction[a];
+    float s0 = (slabLo - origin[a]) * inverse;
+    float s1 = (slabLo + cellSize_ + 2.0f * reach[a] - origin[a]) * inverse;
     if (s0 > s1) std::swap(s0, s1);
     s0 = std::max(s0, t0);
     s1 = std::min(s1, t1);
@@ -247,11 +251,9 @@ void UniformGrid::visitSweep(const glm::vec3& origin, const glm::vec3& direction
               b1 = cellCoord(std::max(p0[b], p1[b]) + reach[b], b);
     const int c0 = cellCoord(std::min(p0[c], p1[c]) - reach[c], c),
               c1 = cellCoord(std::max(p0[c], p1[c]) + reach[c], c);
-    glm::ivec3 cell;
-    cell[a] = k;
-    for (cell[c] = c0; cell[c] <= c1; ++cell[c])
-      for (cell[b] = b0; cell[b] <= b1; ++cell[b])
-        if (!visitCell(cellIndex(cell.x, cell.y, cell.z), visit)) return;
+    for (int cc = c0, row = k * stride[a] + c0 * stride[c]; cc <= c1; ++cc, row += stride[c])
+      for (int bb = b0, cell = row + b0 * stride[b]; bb <= b1; ++bb, cell += stride[b])
+        if (!visitCell(cell, visit)) return;
   }
 }
 
