@@ -80,11 +80,12 @@ class UniformGrid {
       // kAbsent and the large list compare as beyond the cells.
       const unsigned cell = static_cast<unsigned>(it.cell);
       const int now = cellOf(center);
-      if (now == static_cast<int>(cell)) return;
+      if (now == static_cast<int>(cell)) [[likely]]
+        return;
       if (cell < largeCell_ && now >= 0)
         grid_.moveTo(item, now);  // from cell to cell: only the links change
       else
-        grid_.update(item, center, it.box.half);
+        grid_.update(item, it.box.center, it.box.half);
     }
 
    private:
