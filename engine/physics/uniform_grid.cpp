@@ -26,23 +26,6 @@ double product(const glm::dvec3& d) { return d.x * d.y * d.z; }
 
 }  // namespace
 
-bool UniformGrid::clip(const glm::vec3& origin, const glm::vec3& direction, const Aabb& box, float& t0, float& t1) {
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(direction[i]) < 1e-12f) {
-      if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
-      continue;
-    }
-    const float inv = 1.0f / direction[i];
-    float enter = (box.min[i] - origin[i]) * inv;
-    float exit = (box.max[i] - origin[i]) * inv;
-    if (enter > exit) std::swap(enter, exit);
-    t0 = std::max(t0, enter);
-    t1 = std::min(t1, exit);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 void UniformGrid::reserve(int count) {
   if (count <= static_cast<int>(items_.size())) return;
   items_.resize(static_cast<std::size_t>(count));

@@ -27,6 +27,7 @@
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/shape.h"
@@ -168,7 +169,22 @@ class UniformGrid {
     return true;
   }
   // Trims [t0, t1] to where origin + t * direction is inside the box; false when nowhere.
-  static bool clip(const glm::vec3& origin, const glm::vec3& direction, const Aabb& box, float& t0, float& t1);
+  static bool clip(const glm::vec3& origin, const glm::vec3& direction, const Aabb& box, float& t0, float& t1) {
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(direction[i]) < 1e-12f) {
+        if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
+        continue;
+      }
+      const float inv = 1.0f / direction[i];
+      float enter = (box.min[i] - origin[i]) * inv;
+      float exit = (box.max[i] - origin[i]) * inv;
+      if (enter > exit) std::swap(enter, exit);
+      t0 = std::max(t0, enter);
+      t1 = std::min(t1, exit);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
 
   // Cell layout. Before the first one, cellSize_ < 0 sends every item to the large list.
   glm::vec3 origin_{0.0f};
