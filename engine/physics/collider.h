@@ -27,16 +27,10 @@ class Collider : public Component {
   ~Collider() override;
 
   const glm::vec3& center() const { return center_; }
-  void setCenter(const glm::vec3& center) {
-    center_ = center;
-    fieldsChanged();
-  }
+  void setCenter(const glm::vec3& center) { setField(center_, center); }
   // 0..31, matched against the queries' layer masks.
   int layer() const { return layer_; }
-  void setLayer(int layer) {
-    layer_ = layer;
-    fieldsChanged();
-  }
+  void setLayer(int layer) { setField(layer_, layer); }
 
   // The shape in world space from the transform as it is now.
   virtual Shape worldShape() const = 0;
@@ -47,8 +41,13 @@ class Collider : public Component {
   explicit Collider(ShapeKind kind) : kind_(kind) {}
   void onEnable() final;
   void onDisable() final;
-  // A shape field was set: the world takes it at its next sync.
-  void fieldsChanged();
+  // Sets a shape field; only a new value reaches the world (at its next sync).
+  template <typename T>
+  void setField(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    fieldsChanged();
+  }
 
   // The object's transform, through a pointer cached once enabled (the sync reads
   // thousands of them).
@@ -66,9 +65,11 @@ class Collider : public Component {
   // The same from the transform's slot in its store.
   static Placement placementAt(TransformStore& store, int slot, const glm::vec3& local) {
     if (store.parentOf(slot) >= 0) return placementFromMatrix(store.worldMatrix(slot), local);
-    const TransformStore::Local& l = store.local(slot);
+    return rootPlacement(store.local(slot), local);
+  }
+  static Placement rootPlacement(const TransformStore::Local& l, const glm::vec3& local) {
     const glm::vec3 offset = local == glm::vec3(0.0f) ? local : l.rotation * (l.scale * local);
-    return {l.position + offset, glm::abs(l.scale)};
+    return {l.position + offset, {std::abs(l.scale.x), std::abs(l.scale.y), std::abs(l.scale.z)}};
   }
   static Placement placementFromMatrix(const Affine& m, const glm::vec3& local) {
     const glm::vec3 x = m.axis(0), y = m.axis(1), z = m.axis(2);
@@ -78,6 +79,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend struct ColliderReflection;
+  void fieldsChanged();
   glm::vec3 center_{0.0f};
   int layer_ = 0;
   const Transform* pose_ = nullptr;
@@ -92,10 +94,7 @@ class SphereCollider final : public Collider, public ArenaAllocated<SphereCollid
  public:
   SphereCollider() : Collider(ShapeKind::Sphere) {}
   float radius() const { return radius_; }
-  void setRadius(float radius) {
-    radius_ = radius;
-    fieldsChanged();
-  }
+  void setRadius(float radius) { setField(radius_, radius); }
   Shape worldShape() const override {
     SphereShape sphere;
     worldSphere(sphere);
@@ -109,9 +108,21 @@ class SphereCollider final : public Collider, public ArenaAllocated<SphereCollid
   }
   // The same from a transform's slot in its store and the fields (the sync keeps both).
   static void worldSphereAt(TransformStore& store, int slot, const glm::vec3& center, float radius, SphereShape& out) {
-    const Placement p = placementAt(store, slot, center);
+    if (store.parentOf(slot) < 0) return rootSphere(store.local(slot), center, radius, out);
+    const Placement p = placementFromMatrix(store.worldMatrix(slot), center);
     out.center = p.center;
     out.radius = std::abs(radius) * std::max(std::max(p.scale.x, p.scale.y), p.scale.z);
+  }
+  // The same for a root object, whose world pose is its local one.
+  static void rootSphere(const TransformStore::Local& l, const glm::vec3& center, float radius, SphereShape& out) {
+    out.center = center == glm::vec3(0.0f) ? l.position : rootCenter(l, center);
+    out.radius = rootRadius(l, radius);
+  }
+  static glm::vec3 rootCenter(const TransformStore::Local& l, const glm::vec3& center) {
+    return l.position + l.rotation * (l.scale * center);
+  }
+  static float rootRadius(const TransformStore::Local& l, float radius) {
+    return std::abs(radius) * std::max(std::max(std::abs(l.scale.x), std::abs(l.scale.y)), std::abs(l.scale.z));
   }
 
  private:
@@ -123,10 +134,7 @@ class BoxCollider final : public Collider {
  public:
   BoxCollider() : Collider(ShapeKind::Box) {}
   const glm::vec3& size() const { return size_; }
-  void setSize(const glm::vec3& size) {
-    size_ = size;
-    fieldsChanged();
-  }
+  void setSize(const glm::vec3& size) { setField(size_, size); }
   Shape worldShape() const override;
 
  private:
@@ -140,21 +148,12 @@ class CapsuleCollider final : public Collider {
  public:
   CapsuleCollider() : Collider(ShapeKind::Capsule) {}
   float radius() const { return radius_; }
-  void setRadius(float radius) {
-    radius_ = radius;
-    fieldsChanged();
-  }
+  void setRadius(float radius) { setField(radius_, radius); }
   // End to end, caps included.
   float height() const { return height_; }
-  void setHeight(float height) {
-    height_ = height;
-    fieldsChanged();
-  }
+  void setHeight(float height) { setField(height_, height); }
   CapsuleDirection direction() const { return direction_; }
-  void setDirection(CapsuleDirection direction) {
-    direction_ = direction;
-    fieldsChanged();
-  }
+  void setDirection(CapsuleDirection direction) { setField(direction_, direction); }
   // The height scales with the transform's scale along the direction, the radius with
   // the larger of the two other axis scales.
   Shape worldShape() const override;

@@ -167,10 +167,8 @@ bool sweepBox(const BoxShape& box, const SphereSweep& q, Contact& c) {
 
 bool overlapsSphere(const Shape& shape, const glm::vec3& center, float radius) {
   switch (shape.kind) {
-    case ShapeKind::Sphere: {
-      const float r = shape.sphere.radius + radius;
-      return lengthSquared(center - shape.sphere.center) <= r * r;
-    }
+    case ShapeKind::Sphere:
+      return overlapsSphere(shape.sphere, center, radius);
     case ShapeKind::Box: {
       const glm::vec3 p = boxLocal(shape.box, center);
       const glm::vec3 h = shape.box.halfExtents;
@@ -184,14 +182,19 @@ bool overlapsSphere(const Shape& shape, const glm::vec3& center, float radius) {
   return false;
 }
 
+namespace {
+glm::vec3 closestOnSphere(const SphereShape& sphere, const glm::vec3& point) {
+  const glm::vec3 d = point - sphere.center;
+  const float r = sphere.radius;
+  const float len2 = lengthSquared(d);
+  return len2 <= r * r ? point : sphere.center + d * (r / std::sqrt(len2));
+}
+}  // namespace
+
 glm::vec3 closestPoint(const Shape& shape, const glm::vec3& point) {
   switch (shape.kind) {
-    case ShapeKind::Sphere: {
-      const glm::vec3 d = point - shape.sphere.center;
-      const float r = shape.sphere.radius;
-      const float len2 = lengthSquared(d);
-      return len2 <= r * r ? point : shape.sphere.center + d * (r / std::sqrt(len2));
-    }
+    case ShapeKind::Sphere:
+      return closestOnSphere(shape.sphere, point);
     case ShapeKind::Box: {
       const glm::vec3 h = shape.box.halfExtents;
       return shape.box.center + shape.box.axes * glm::clamp(boxLocal(shape.box, point), -h, h);
@@ -207,7 +210,18 @@ glm::vec3 closestPoint(const Shape& shape, const glm::vec3& point) {
   return point;
 }
 
+bool sweepSphere(const SphereShape& sphere, const SphereSweep& sweep, Contact& contact) {
+  if (overlapsSphere(sphere, sweep.origin, sweep.radius)) {
+    const glm::vec3 p = closestOnSphere(sphere, sweep.origin);
+    contact = {0.0f, p, normalizedOr(sweep.origin - p, -sweep.direction)};
+    return true;
+  }
+  if (lengthSquared(sweep.direction) == 0.0f || !(sweep.maxDistance > 0.0f)) return false;
+  return sweepSphereShape(sphere, sweep, contact);
+}
+
 bool sweepSphere(const Shape& shape, const SphereSweep& sweep, Contact& contact) {
+  if (shape.kind == ShapeKind::Sphere) return sweepSphere(shape.sphere, sweep, contact);
   if (overlapsSphere(shape, sweep.origin, sweep.radius)) {
     const glm::vec3 p = closestPoint(shape, sweep.origin);
     contact = {0.0f, p, normalizedOr(sweep.origin - p, -sweep.direction)};
@@ -216,7 +230,7 @@ bool sweepSphere(const Shape& shape, const SphereSweep& sweep, Contact& contact)
   if (lengthSquared(sweep.direction) == 0.0f || !(sweep.maxDistance > 0.0f)) return false;
   switch (shape.kind) {
     case ShapeKind::Sphere:
-      return sweepSphereShape(shape.sphere, sweep, contact);
+      break;
     case ShapeKind::Box:
       return sweepBox(shape.box, sweep, contact);
     case ShapeKind::Capsule:

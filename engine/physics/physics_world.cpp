@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
@@ -20,27 +21,30 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
 
 PhysicsWorld::~PhysicsWorld() {
   scene_.physicsStepped.unsubscribe(stepped_);
-  for (Proxy& p : proxies_)
-    if (p.collider) {
-      p.collider->world_ = nullptr;
-      p.collider->slot_ = -1;
+  for (Collider* c : colliders_)
+    if (c) {
+      c->world_ = nullptr;
+      c->slot_ = -1;
     }
 }
 
 void PhysicsWorld::add(Collider* collider) {
   int slot;
   if (freeSlots_.empty()) {
-    slot = static_cast<int>(proxies_.size());
-    proxies_.emplace_back();
-    shapes_.emplace_back();
+    slot = static_cast<int>(bodies_.size());
+    bodies_.emplace_back();
     fields_.emplace_back();
+    colliders_.push_back(nullptr);
+    poses_.push_back(nullptr);
+    shapes_.emplace_back();
     grid_.reserve(slot + 1);
+    if (moved_.capacity() < bodies_.size()) moved_.reserve(2 * bodies_.size());  // the sync never grows it
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
-    fields_[static_cast<std::size_t>(slot)] = Fields{};
+    bodies_[static_cast<std::size_t>(slot)] = Body{};
   }
-  proxies_[slot].collider = collider;
+  colliders_[static_cast<std::size_t>(slot)] = collider;
   collider->world_ = this;
   collider->slot_ = slot;
   readFields(slot);
@@ -54,7 +58,8 @@ void PhysicsWorld::remove(Collider* collider) {
   const int slot = collider->slot_;
   unlink(slot);
   grid_.erase(slot);
-  proxies_[slot].collider = nullptr;
+  colliders_[static_cast<std::size_t>(slot)] = nullptr;
+  bodies_[static_cast<std::size_t>(slot)].edited = false;  // the sync skips it on edited_
   freeSlots_.push_back(slot);
   collider->world_ = nullptr;
   collider->slot_ = -1;
@@ -62,128 +67,149 @@ void PhysicsWorld::remove(Collider* collider) {
 }
 
 void PhysicsWorld::readFields(int slot) {
-  const Collider* c = proxies_[static_cast<std::size_t>(slot)].collider;
+  const Collider* c = colliders_[static_cast<std::size_t>(slot)];
+  Body& b = bodies_[static_cast<std::size_t>(slot)];
   Fields& f = fields_[static_cast<std::size_t>(slot)];
   f.center = c->center_;
-  f.radius = c->kind_ == ShapeKind::Sphere ? static_cast<const SphereCollider*>(c)->radius() : 0.0f;
-  f.layerBit = c->layerBit();
+  f.tag =
+      static_cast<std::uint32_t>(std::countr_zero(c->layerBit())) | (c->kind_ == ShapeKind::Sphere ? kSphereTag : 0u);
+  b.centred = f.center == glm::vec3(0.0f);
+  b.radius = c->kind_ == ShapeKind::Sphere ? static_cast<const SphereCollider*>(c)->radius() : 0.0f;
+  b.kind = c->kind_;
 }
 
 void PhysicsWorld::edited(int slot) {
   readFields(slot);
-  Fields& f = fields_[static_cast<std::size_t>(slot)];
-  if (f.edited) return;
-  f.edited = true;
+  Body& b = bodies_[static_cast<std::size_t>(slot)];
+  if (b.edited) return;
+  b.edited = true;
   edited_.push_back(slot);
 }
 
 void PhysicsWorld::link(int slot) {
-  Fields& f = fields_[static_cast<std::size_t>(slot)];
-  const Transform& pose = proxies_[static_cast<std::size_t>(slot)].collider->pose();
-  f.pose = &pose;
+  Body& b = bodies_[static_cast<std::size_t>(slot)];
+  const Transform& pose = colliders_[static_cast<std::size_t>(slot)]->pose();
+  poses_[static_cast<std::size_t>(slot)] = &pose;
   if (&pose.store() != &store_) {
-    f.storeSlot = -1;
+    b.storeSlot = -1;
     foreign_.push_back(slot);
     return;
   }
   const int at = pose.storeSlot();
   if (static_cast<std::size_t>(at) >= firstOnSlot_.size())
     firstOnSlot_.resize(std::max(static_cast<std::size_t>(at) + 1, 2 * firstOnSlot_.size()), -1);
-  f.storeSlot = at;
-  f.nextOnSlot = firstOnSlot_[static_cast<std::size_t>(at)];
+  b.storeSlot = at;
+  b.nextOnSlot = firstOnSlot_[static_cast<std::size_t>(at)];
   firstOnSlot_[static_cast<std::size_t>(at)] = slot;
 }
 
 void PhysicsWorld::unlink(int slot) {
-  Fields& f = fields_[static_cast<std::size_t>(slot)];
-  if (f.storeSlot < 0) {
+  Body& b = bodies_[static_cast<std::size_t>(slot)];
+  if (b.storeSlot < 0) {
     if (const auto it = std::find(foreign_.begin(), foreign_.end(), slot); it != foreign_.end()) {
       *it = foreign_.back();
       foreign_.pop_back();
     }
     return;
   }
-  for (int* link = &firstOnSlot_[static_cast<std::size_t>(f.storeSlot)]; *link >= 0;
-       link = &fields_[static_cast<std::size_t>(*link)].nextOnSlot)
+  for (int* link = &firstOnSlot_[static_cast<std::size_t>(b.storeSlot)]; *link >= 0;
+       link = &bodies_[static_cast<std::size_t>(*link)].nextOnSlot)
     if (*link == slot) {
-      *link = f.nextOnSlot;
+      *link = b.nextOnSlot;
       break;
     }
-  f.storeSlot = f.nextOnSlot = -1;
-}
-
-void PhysicsWorld::storeSlotChanged(int at) {
-  if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return;
-  const Transform* owner = store_.ownerOf(at);
-  for (int slot = firstOnSlot_[static_cast<std::size_t>(at)]; slot >= 0;) {
-    const int next = fields_[static_cast<std::size_t>(slot)].nextOnSlot;
-    if (fields_[static_cast<std::size_t>(slot)].pose != owner) {
-      // The transform moved to another slot or store: find it again.
-      unlink(slot);
-      link(slot);
-    }
-    refresh(slot);
-    slot = next;
-  }
+  b.storeSlot = b.nextOnSlot = -1;
 }
 
 void PhysicsWorld::syncSlot(int slot) {
-  Proxy& p = proxies_[slot];
-  const Shape shape = p.collider->worldShape();
-  p.kind = shape.kind;
-  p.layerBit = fields_[static_cast<std::size_t>(slot)].layerBit;
-  if (shape.kind == ShapeKind::Sphere) {
-    p.sphere = shape.sphere;
-  } else {
-    shapes_[slot] = shape;
-  }
-  grid_.place(slot, boundsOf(slot));
+  const Shape shape = colliders_[static_cast<std::size_t>(slot)]->worldShape();
+  grid_.setTag(slot, fields_[static_cast<std::size_t>(slot)].tag);
+  if (shape.kind == ShapeKind::Sphere) return placeSphere(slot, shape.sphere);
+  shapes_[static_cast<std::size_t>(slot)] = shape;
+  grid_.place(slot, engine::boundsOf(shape));
 }
 
-Aabb PhysicsWorld::boundsOf(int slot) const {
-  const Proxy& p = proxies_[slot];
-  if (p.kind != ShapeKind::Sphere) return engine::boundsOf(shapes_[slot]);
-  return {p.sphere.center - p.sphere.radius, p.sphere.center + p.sphere.radius};
+// A sphere's box in the grid is its centre and radius exactly: sphereOf() reads it back.
+void PhysicsWorld::placeSphere(int slot, const SphereShape& sphere) {
+  bodies_[static_cast<std::size_t>(slot)].worldRadius = sphere.radius;
+  grid_.update(slot, sphere.center, glm::vec3(sphere.radius));
 }
 
-void PhysicsWorld::refresh(int slot) {
-  Proxy& p = proxies_[slot];
-  const Collider* c = p.collider;
-  if (!c) return;
-  const Fields& f = fields_[static_cast<std::size_t>(slot)];
-  p.layerBit = f.layerBit;
-  if (p.kind == ShapeKind::Sphere) {
-    // Written in place: a copy through a local would be read back whole before its parts
-    // have landed, a stall that cost more than the arithmetic.
-    if (f.storeSlot >= 0)
-      SphereCollider::worldSphereAt(store_, f.storeSlot, f.center, f.radius, p.sphere);
+// Other kinds, and spheres under a parent or in another store.
+void PhysicsWorld::refreshShape(int slot) {
+  const Collider* c = colliders_[static_cast<std::size_t>(slot)];
+  const Body& b = bodies_[static_cast<std::size_t>(slot)];
+  if (b.kind == ShapeKind::Sphere) {
+    SphereShape sphere;
+    if (b.storeSlot >= 0)
+      SphereCollider::worldSphereAt(store_, b.storeSlot, fields_[static_cast<std::size_t>(slot)].center, b.radius,
+                                    sphere);
     else
-      static_cast<const SphereCollider*>(c)->worldSphere(p.sphere);
-    grid_.update(slot, p.sphere.center, glm::vec3(p.sphere.radius));
-    return;
+      static_cast<const SphereCollider*>(c)->worldSphere(sphere);
+    return placeSphere(slot, sphere);
   }
-  ::new (static_cast<void*>(&shapes_[slot])) Shape(c->worldShape());
-  grid_.place(slot, engine::boundsOf(shapes_[slot]));
+  Shape& shape = shapes_[static_cast<std::size_t>(slot)];
+  ::new (static_cast<void*>(&shape)) Shape(c->worldShape());
+  grid_.place(slot, engine::boundsOf(shape));
+}
+
+// The common case inline: a sphere on a root object of the scene's store, from the tables
+// alone.
+inline void PhysicsWorld::refresh(Moved m, UniformGrid::Mover& mover) {
+  const int slot = m.slot;
+  const Body& b = bodies_[static_cast<std::size_t>(slot)];
+  if (m.storeSlot < 0 || store_.parentOf(m.storeSlot) >= 0 || b.kind != ShapeKind::Sphere) return refreshShape(slot);
+  const TransformStore::Local& l = store_.local(m.storeSlot);
+  const float radius = SphereCollider::rootRadius(l, b.radius);
+  if (radius != b.worldRadius) return refreshShape(slot);
+  mover.moveCenter(
+      slot, b.centred ? l.position : SphereCollider::rootCenter(l, fields_[static_cast<std::size_t>(slot)].center));
+}
+
+inline void PhysicsWorld::storeSlotChanged(int at) {
+  if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return;
+  int slot = firstOnSlot_[static_cast<std::size_t>(at)];
+  if (slot < 0) return;
+  const Transform* owner = store_.ownerOf(at);
+  do {
+    const int next = bodies_[static_cast<std::size_t>(slot)].nextOnSlot;
+    // A transform that moved to another slot or store is found again.
+    if (poses_[static_cast<std::size_t>(slot)] != owner) {
+      relink(slot);
+      moved_.push_back({slot, bodies_[static_cast<std::size_t>(slot)].storeSlot});
+    } else {
+      moved_.push_back({slot, at});
+    }
+    slot = next;
+  } while (slot >= 0);
+}
+
+void PhysicsWorld::relink(int slot) {
+  unlink(slot);
+  link(slot);
 }
 
 void PhysicsWorld::syncTransforms() {
   // What moved, by the store's record, in store slot order (colliders made together sit
-  // side by side there and in the table); then what was edited; then the foreign ones.
+  // side by side there and in the tables); then what was edited; then the foreign ones.
   store_.takeChanges(TransformStore::kPhysicsChannel, [this](int at) { storeSlotChanged(at); });
+  UniformGrid::Mover mover(grid_);
+  for (const Moved m : moved_) refresh(m, mover);
+  moved_.clear();
   for (const int slot : edited_) {
-    Fields& f = fields_[static_cast<std::size_t>(slot)];
-    if (!f.edited) continue;
-    f.edited = false;
-    refresh(slot);
+    Body& b = bodies_[static_cast<std::size_t>(slot)];
+    if (!b.edited) continue;
+    b.edited = false;
+    grid_.setTag(slot, fields_[static_cast<std::size_t>(slot)].tag);
+    refresh({slot, b.storeSlot}, mover);
   }
   edited_.clear();
   for (std::size_t i = foreign_.size(); i-- > 0;) {
     const int slot = foreign_[i];
-    if (&fields_[static_cast<std::size_t>(slot)].pose->store() == &store_) {  // back in this scene
-      unlink(slot);
-      link(slot);
-    }
-    refresh(slot);
+    if (&poses_[static_cast<std::size_t>(slot)]->store() == &store_) relink(slot);  // back in this scene
+    const Body& b = bodies_[static_cast<std::size_t>(slot)];
+    grid_.setTag(slot, fields_[static_cast<std::size_t>(slot)].tag);
+    refresh({slot, b.storeSlot}, mover);
   }
   grid_.endSync();
   joined_.clear();
@@ -191,7 +217,7 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::refreshJoined() {
   for (int slot : joined_)
-    if (proxies_[slot].collider) syncSlot(slot);
+    if (colliders_[static_cast<std::size_t>(slot)]) syncSlot(slot);
 }
 
 int PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, Collider** results, int capacity,
@@ -200,10 +226,11 @@ int PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, Collider*
   refreshJoined();
   int count = 0;
   grid_.visitSphere(center, radius, [&](int slot) {
-    const Proxy& p = proxies_[slot];
-    if ((p.layerBit & layerMask) &&
-        withShape(slot, [&](const Shape& shape) { return overlapsSphere(shape, center, radius); }))
-      results[count++] = p.collider;
+    const std::uint32_t tag = grid_.tag(slot);
+    if (!((layerMask >> (tag & kLayerBits)) & 1u)) return true;
+    if (tag & kSphereTag ? overlapsSphere(sphereOf(slot), center, radius)
+                         : overlapsSphere(shapes_[static_cast<std::size_t>(slot)], center, radius))
+      results[count++] = colliders_[static_cast<std::size_t>(slot)];
     return count < capacity;
   });
   return count;
@@ -218,10 +245,17 @@ void PhysicsWorld::sweep(const glm::vec3& origin, const glm::vec3& direction, fl
   const bool moving = length > 0.0f && std::isfinite(length);
   const SphereSweep cast{origin, moving ? direction / length : glm::vec3(0.0f), radius, maxDistance};
   const auto visit = [&](int slot) {
-    const Proxy& p = proxies_[slot];
+    const std::uint32_t tag = grid_.tag(slot);
+    if (!((layerMask >> (tag & kLayerBits)) & 1u)) return true;
     Contact contact;
-    return !(p.layerBit & layerMask) ||
-           !withShape(slot, [&](const Shape& shape) { return sweepSphere(shape, cast, contact); }) || onHit(p, contact);
+    bool hit;
+    if (tag & kSphereTag) {
+      const SphereShape sphere = sphereOf(slot);
+      hit = sweepMayTouch(sphere, cast) && sweepSphere(sphere, cast, contact);
+    } else {
+      hit = sweepSphere(shapes_[static_cast<std::size_t>(slot)], cast, contact);
+    }
+    return !hit || onHit(colliders_[static_cast<std::size_t>(slot)], contact);
   };
   if (moving)
     grid_.visitSweep(origin, cast.direction, maxDistance, radius, visit);
@@ -233,8 +267,8 @@ int PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::v
                              RaycastHit* hits, int capacity, std::uint32_t layerMask) {
   if (capacity <= 0) return 0;
   int count = 0;
-  sweep(origin, direction, radius, maxDistance, layerMask, [&](const Proxy& p, const Contact& c) {
-    hits[count++] = {p.collider, c.point, c.normal, c.distance};
+  sweep(origin, direction, radius, maxDistance, layerMask, [&](Collider* collider, const Contact& c) {
+    hits[count++] = {collider, c.point, c.normal, c.distance};
     return count < capacity;
   });
   return count;
@@ -243,8 +277,8 @@ int PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::v
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask) {
   bool found = false;
-  sweep(origin, direction, 0.0f, maxDistance, layerMask, [&](const Proxy& p, const Contact& c) {
-    if (!found || c.distance < hit.distance) hit = {p.collider, c.point, c.normal, c.distance};
+  sweep(origin, direction, 0.0f, maxDistance, layerMask, [&](Collider* collider, const Contact& c) {
+    if (!found || c.distance < hit.distance) hit = {collider, c.point, c.normal, c.distance};
     found = true;
     return true;
   });

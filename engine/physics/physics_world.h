@@ -8,10 +8,12 @@
 // (through the scene's physicsStepped hook) and on syncTransforms(). Nothing is polled:
 // the sync takes the slots of the scene store's change record (the physics channel; see
 // transform_store.h) and finds the colliders on each through a per-slot chain, and a
-// collider's setters list it as edited. Only those colliders are recomputed, from a table
-// of their fields (centre, sphere radius, layer) kept beside the proxies by slot. A
-// collider whose transform is in another store (its object moved under another scene's)
-// is refreshed at every sync.
+// collider's setters list it as edited (a setter that changes nothing is not heard). Only
+// those colliders are recomputed, from dense tables by slot: what the sync reads (centre,
+// sphere radius, layer, store slot), what queries read (world sphere, layer), and the cold
+// rest. A sphere on a root object takes the fast path, from the tables and its store slot
+// alone. A collider whose transform is in another store (its object moved under another
+// scene's) is refreshed at every sync.
 // Queries see the shapes as of the last sync; a collider that joined since is seen as it is
 // at the query. The static facade (physics.h) adds automatic synchronisation on top.
 //
@@ -65,23 +67,26 @@ class PhysicsWorld {
 
  private:
   friend class Collider;
-  // What the sync writes for each collider, kept small: a sphere collider's sphere is
-  // stored here, any other kind's shape in shapes_.
-  struct Proxy {
-    SphereShape sphere{glm::vec3(0.0f), 0.0f};
-    Collider* collider = nullptr;
-    std::uint32_t layerBit = 0;
+  // What queries read of each collider is its item in the grid: a sphere collider's world
+  // sphere is its box there (centre and radius), any other kind's shape is in shapes_;
+  // the item's tag holds the layer (as of the last sync) and whether it is a sphere.
+  static constexpr std::uint32_t kLayerBits = 31;
+  static constexpr std::uint32_t kSphereTag = 32;
+  // What the sync reads of each collider: its fields as its setters left them (taken at
+  // once; the layer reaches queries at the sync), and where its transform is. The centre
+  // and the layer, read more rarely, are in fields_.
+  struct Body {
+    float radius = 0.0f;       // spheres only
+    float worldRadius = 0.0f;  // a sphere's, as its box in the grid has it
+    int storeSlot = -1;        // its transform's slot in store_, or -1 for another store
+    int nextOnSlot = -1;       // the next collider on the same store slot
     ShapeKind kind = ShapeKind::Sphere;
+    bool centred = true;  // centre at the origin of the object
+    bool edited = false;  // listed in edited_
   };
-  // A collider's fields as its setters left them, and where its transform is.
   struct Fields {
     glm::vec3 center{0.0f};
-    float radius = 0.0f;  // spheres only
-    std::uint32_t layerBit = 0;
-    const Transform* pose = nullptr;
-    int storeSlot = -1;   // its transform's slot in store_, or -1 for another store
-    int nextOnSlot = -1;  // the next collider on the same store slot
-    bool edited = false;  // listed in edited_
+    std::uint32_t tag = 0;  // for the grid, once synced
   };
 
   void add(Collider* collider);
@@ -93,34 +98,42 @@ class PhysicsWorld {
   // Puts the slot on the chain of its transform's store slot (or on the foreign list).
   void link(int slot);
   void unlink(int slot);
-  // The colliders on a changed store slot: refreshed, and linked again where their
+  void relink(int slot);
+  // The colliders on a changed store slot: listed in moved_, and linked again where their
   // transform left the slot.
   void storeSlotChanged(int at);
   // Reads the colliders that joined since the last sync as they are now.
   void refreshJoined();
   void syncSlot(int slot);
   // Recomputes the slot's world shape and moves it in the grid.
-  void refresh(int slot);
-  Aabb boundsOf(int slot) const;
-  // fn(shape) on the slot's world shape.
-  template <typename Fn>
-  bool withShape(int slot, Fn&& fn) const {
-    const Proxy& p = proxies_[slot];
-    return p.kind == ShapeKind::Sphere ? fn(Shape(p.sphere)) : fn(shapes_[slot]);
+  // A collider to refresh and its transform's slot in store_ (-1: another store).
+  struct Moved {
+    int slot;
+    int storeSlot;
+  };
+  void refresh(Moved moved, UniformGrid::Mover& mover);
+  void refreshShape(int slot);
+  void placeSphere(int slot, const SphereShape& sphere);
+  SphereShape sphereOf(int slot) const {
+    const UniformGrid::Box& box = grid_.box(slot);
+    return {box.center, box.half.x};
   }
-  // Calls onHit(proxy, contact) for every collider the sweep touches, until it returns false.
+  // Calls onHit(collider, contact) for every collider the sweep touches, until it returns false.
   template <typename OnHit>
   void sweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
              std::uint32_t layerMask, OnHit&& onHit);
 
   // One slot per member collider, kept for its stay (the grid's items are slots); free
-  // slots have no collider and are reused.
-  std::vector<Proxy> proxies_;
-  std::vector<Fields> fields_;  // by slot
-  std::vector<Shape> shapes_;   // by slot, for colliders other than spheres
+  // slots have no collider and are reused. The tables are by slot, split by who reads them.
+  std::vector<Body> bodies_;             // the sync
+  std::vector<Fields> fields_;           // the sync, for edits and off-centre colliders
+  std::vector<Collider*> colliders_;     // results
+  std::vector<const Transform*> poses_;  // finding a transform again after it moved slot
+  std::vector<Shape> shapes_;            // colliders other than spheres
   std::vector<int> freeSlots_;
   std::vector<int> joined_;       // slots that joined since the last sync
   std::vector<int> edited_;       // slots whose fields were set since the last sync
+  std::vector<Moved> moved_;      // colliders on store slots that changed, during a sync
   std::vector<int> foreign_;      // slots whose transform is in another store
   std::vector<int> firstOnSlot_;  // by store slot: the first collider slot on it, or -1
   TransformStore& store_;

@@ -6,6 +6,9 @@ namespace {
 constexpr double kMaxCellsPerBox = 4.0;
 constexpr double kMaxCellsExtra = 64.0;
 constexpr double kMaxDim = 1 << 20;
+// Cells span about this many box spacings: a few boxes each, so that a wide query visits
+// fewer cells, while a cast still tests few candidates.
+constexpr double kSpacings = 2.0;
 
 // Room around the centres' bounds, so that boxes drifting a little keep the layout.
 glm::vec3 marginFor(const glm::vec3& extent, double cell) {
@@ -23,52 +26,33 @@ double product(const glm::dvec3& d) { return d.x * d.y * d.z; }
 
 }  // namespace
 
-bool UniformGrid::clip(const glm::vec3& origin, const glm::vec3& direction, const Aabb& box, float& t0, float& t1) {
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(direction[i]) < 1e-12f) {
-      if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
-      continue;
-    }
-    const float inv = 1.0f / direction[i];
-    float enter = (box.min[i] - origin[i]) * inv;
-    float exit = (box.max[i] - origin[i]) * inv;
-    if (enter > exit) std::swap(enter, exit);
-    t0 = std::max(t0, enter);
-    t1 = std::min(t1, exit);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 void UniformGrid::reserve(int count) {
-  if (count <= static_cast<int>(cellOf_.size())) return;
-  next_.resize(static_cast<std::size_t>(count));
+  if (count <= static_cast<int>(items_.size())) return;
+  items_.resize(static_cast<std::size_t>(count));
   prev_.resize(static_cast<std::size_t>(count));
-  cellOf_.resize(static_cast<std::size_t>(count), kAbsent);
-  boxes_.resize(static_cast<std::size_t>(count));
 }
 
 void UniformGrid::link(int item, int cell) {
   const int first = head_[cell];
-  next_[item] = first;
+  items_[item].next = first;
   prev_[item] = kAbsent;
   if (first != kAbsent) prev_[first] = item;
   head_[cell] = item;
-  cellOf_[item] = cell;
+  items_[item].cell = cell;
 }
 
 void UniformGrid::unlink(int item) {
-  const int before = prev_[item], after = next_[item];
+  const int before = prev_[item], after = items_[item].next;
   if (before != kAbsent)
-    next_[before] = after;
+    items_[before].next = after;
   else
-    head_[cellOf_[item]] = after;
+    head_[items_[item].cell] = after;
   if (after != kAbsent) prev_[after] = before;
-  cellOf_[item] = kAbsent;
+  items_[item].cell = kAbsent;
 }
 
 void UniformGrid::moveTo(int item, int cell) {
-  if (cellOf_[item] != kAbsent) unlink(item);
+  if (items_[item].cell != kAbsent) unlink(item);
   link(item, cell);
 }
 
@@ -77,26 +61,26 @@ float sideOf(const glm::vec3& half) { return 2.0f * std::max(std::max(half.x, ha
 }  // namespace
 
 bool UniformGrid::countedFinite(int item) const {
-  return cellOf_[item] != kAbsent && sideOf(boxes_[item].half) < kHuge;  // written so that NaN fails
+  return items_[item].cell != kAbsent && sideOf(items_[item].box.half) < kHuge;  // written so that NaN fails
 }
 
 void UniformGrid::update(int item, glm::vec3 center, glm::vec3 half) {
   const float side = sideOf(half);
   const bool finite = side < kHuge;
   if (finite != countedFinite(item)) finite_ += finite ? 1 : -1;
-  boxes_[item] = {center, half};
+  items_[item].box = {center, half};
   const int cell = cellFor(center, side);
   if (cell != largeCell_)
     // The reach only grows between measurements; a larger reach costs time, never results.
     reach_ = glm::max(reach_, half + glm::vec3(1e-3f * std::max(cellSize_, 0.0f)));
   else if (side <= cellSize_ && std::abs(center.x) < kHuge && std::abs(center.y) < kHuge && std::abs(center.z) < kHuge)
     outside_ = true;
-  if (cell != cellOf_[item]) moveTo(item, cell);
+  if (cell != items_[item].cell) moveTo(item, cell);
 }
 
 void UniformGrid::erase(int item) {
   if (countedFinite(item)) --finite_;
-  if (cellOf_[item] != kAbsent) unlink(item);
+  if (items_[item].cell != kAbsent) unlink(item);
 }
 
 void UniformGrid::endSync() {
@@ -110,11 +94,11 @@ void UniformGrid::endSync() {
   if (f.measure) {
     // Every few syncs: the typical size, the centres' bounds and the reach, measured exactly.
     f.sideSum = 0.0f;
-    const int count = static_cast<int>(cellOf_.size());
+    const int count = static_cast<int>(items_.size());
     for (int item = 0; item < count; ++item) {
-      const int cell = cellOf_[item];
+      const int cell = items_[item].cell;
       if (cell == kAbsent) continue;
-      const ItemBox& box = boxes_[item];
+      const Box& box = items_[item].box;
       const float side = sideOf(box.half);
       if (side < kHuge) f.sideSum += side;
       f.lo = glm::min(f.lo, box.center);
@@ -130,10 +114,10 @@ void UniformGrid::endSync() {
 UniformGrid::Figures UniformGrid::measureAll() const {
   Figures f;
   f.measure = true;
-  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
-    if (cellOf_[item] == kAbsent) continue;
-    const glm::vec3 c = boxes_[item].center;
-    const float side = sideOf(boxes_[item].half);
+  for (int item = 0; item < static_cast<int>(items_.size()); ++item) {
+    if (items_[item].cell == kAbsent) continue;
+    const glm::vec3 c = items_[item].box.center;
+    const float side = sideOf(items_[item].box.half);
     if (!(side < kHuge && std::abs(c.x) < kHuge && std::abs(c.y) < kHuge && std::abs(c.z) < kHuge)) continue;
     ++f.finite;
     f.sideSum += side;
@@ -149,12 +133,12 @@ void UniformGrid::relayOut() {
   typicalSide_ = f.finite ? f.sideSum / static_cast<float>(f.finite) : 0.0f;
   layOut(f);
   glm::vec3 largest(0.0f);
-  for (int item = 0; item < static_cast<int>(cellOf_.size()); ++item) {
-    if (cellOf_[item] == kAbsent) continue;
-    const ItemBox& box = boxes_[item];
+  for (int item = 0; item < static_cast<int>(items_.size()); ++item) {
+    if (items_[item].cell == kAbsent) continue;
+    const Box& box = items_[item].box;
     const int cell = cellFor(box.center, sideOf(box.half));
     if (cell != largeCell_) largest = glm::max(largest, box.half);
-    cellOf_[item] = kAbsent;  // the new layout emptied every cell
+    items_[item].cell = kAbsent;  // the new layout emptied every cell
     link(item, cell);
   }
   reach_ = largest + glm::vec3(1e-3f * std::max(cellSize_, 0.0f));
@@ -174,7 +158,7 @@ bool UniformGrid::layoutFits(const Figures& f) const {
 void UniformGrid::layOut(const Figures& f) {
   const glm::vec3 extent = f.hi - f.lo;
   const double typical = f.finite ? f.sideSum / f.finite : 0.0;
-  // About one box per cell over the occupied axes, and never smaller than a typical box.
+  // A few boxes per cell over the occupied axes, and never smaller than a typical box.
   double volume = 1.0;
   int axes = 0;
   for (int i = 0; i < 3; ++i) {
@@ -183,7 +167,7 @@ void UniformGrid::layOut(const Figures& f) {
     volume *= span;
     ++axes;
   }
-  double cell = axes ? std::max(std::pow(volume / std::max(f.finite, 1), 1.0 / axes), typical) : 1.0;
+  double cell = axes ? std::max(kSpacings * std::pow(volume / std::max(f.finite, 1), 1.0 / axes), typical) : 1.0;
   if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
   const double maxCells = kMaxCellsPerBox * f.finite + kMaxCellsExtra;
   for (glm::dvec3 d = dimsFor(extent, cell); product(d) > maxCells; d = dimsFor(extent, cell))

@@ -3,28 +3,31 @@
 // the world's proxy slots) by the centre of their boxes.
 //
 // Each item sits in the one cell holding its centre, so nothing is listed twice; queries
-// widen their reach by the largest half size of the boxes in cells. Cells are about one box
-// apart and never smaller than a typical box. Items whose box is larger than a cell, lies
-// outside the layout or has non-finite coordinates are kept in a large list every query
-// visits.
+// widen their reach by the largest half size of the boxes in cells. Cells span about two
+// box spacings (a few boxes each) and are never smaller than a typical box. Items whose
+// box is larger than a cell, lies outside the layout or has non-finite coordinates are
+// kept in a large list every query visits.
 //
-// A cell is an intrusive doubly linked list, so an item that changes cell moves in O(1).
+// A cell is an intrusive doubly linked list, so an item that changes cell moves in O(1);
+// each item's box, link and cell sit in one record, which queries walk and syncs update.
 // Items are updated one by one (only those whose box changed). The figures the layout is
 // judged by are kept cheaply between syncs (the count of finite boxes exactly, the largest
 // half size in cells as a bound that only grows), and every few syncs the grid measures
-// its boxes exactly (their typical size, the centres' bounds, the largest half size). The layout is
-// kept from sync to sync while the boxes fit it, and laid out afresh when they left it or it
-// became too coarse or too fine for them. Nothing allocates once the arrays have grown to
-// the scene's size.
+// its boxes exactly (their typical size, the centres' bounds, the largest half size). The
+// layout is kept from sync to sync while the boxes fit it, and laid out afresh when they
+// left it or it became too coarse or too fine for them. Nothing allocates once the arrays
+// have grown to the scene's size.
 //
 // Queries call visit(item) for every item whose box may touch the query shape (a superset
 // of those that do), each at most once; a visitor returns false to stop the query.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/shape.h"
@@ -33,10 +36,75 @@ namespace engine {
 
 class UniformGrid {
  public:
+  struct Box {
+    glm::vec3 center{0.0f};
+    glm::vec3 half{0.0f};
+  };
+
+ private:
+  static constexpr int kAbsent = -1;
+  // By item: what queries walk and syncs move, side by side; the backward links apart.
+  struct Item {
+    Box box;  // as last updated
+    int next = kAbsent;
+    int cell = kAbsent;  // kAbsent for items not in the grid
+    std::uint32_t tag = 0;
+  };
+
+ public:
   // Makes room for items 0..count-1.
   void reserve(int count);
   // Puts an item in (or moves it to) the cell of its box, given by centre and half size.
   void update(int item, glm::vec3 center, glm::vec3 half);
+  // The item's box as last updated.
+  const Box& box(int item) const { return items_[item].box; }
+  // A word the owner keeps with each item, beside what queries read anyway.
+  std::uint32_t tag(int item) const { return items_[item].tag; }
+  void setTag(int item, std::uint32_t tag) { items_[item].tag = tag; }
+  // Updates within one sync (before endSync), the layout held in registers. Most boxes
+  // keep their size and their cell, where their count and the reach hold them already.
+  class Mover {
+   public:
+    explicit Mover(UniformGrid& grid)
+        : grid_(grid),
+          origin_(grid.origin_),
+          invCell_(grid.invCell_),
+          dimsF_(grid.dimsF_),
+          dimX_(grid.dims_.x),
+          dimY_(grid.dims_.y),
+          largeCell_(static_cast<unsigned>(grid.largeCell_)),
+          items_(grid.items_.data()) {}
+    // A box that keeps the size of its last update.
+    void moveCenter(int item, const glm::vec3& center) {
+      Item& it = items_[item];
+      it.box.center = center;
+      // kAbsent and the large list compare as beyond the cells.
+      const unsigned cell = static_cast<unsigned>(it.cell);
+      const int now = cellOf(center);
+      if (now == static_cast<int>(cell)) [[likely]]
+        return;
+      if (cell < largeCell_ && now >= 0)
+        grid_.moveTo(item, now);  // from cell to cell: only the links change
+      else
+        grid_.update(item, it.box.center, it.box.half);
+    }
+
+   private:
+    // The cell holding a centre, or -1 outside the layout (NaN included).
+    int cellOf(const glm::vec3& center) const {
+      const float x = (center.x - origin_.x) * invCell_, y = (center.y - origin_.y) * invCell_,
+                  z = (center.z - origin_.z) * invCell_;
+      if (!(x >= 0.0f && y >= 0.0f && z >= 0.0f && x < dimsF_.x && y < dimsF_.y && z < dimsF_.z)) return -1;
+      return static_cast<int>(x) + dimX_ * (static_cast<int>(y) + dimY_ * static_cast<int>(z));
+    }
+    UniformGrid& grid_;
+    const glm::vec3 origin_;
+    const float invCell_;
+    const glm::vec3 dimsF_;
+    const int dimX_, dimY_;
+    const unsigned largeCell_;
+    Item* items_;
+  };
   void place(int item, const Aabb& box) { update(item, 0.5f * (box.min + box.max), 0.5f * (box.max - box.min)); }
   void erase(int item);
   // Ends a sync (a round of updates): when the boxes no longer fit the layout, the cells
@@ -55,7 +123,6 @@ class UniformGrid {
 
  private:
   static constexpr float kHuge = 1e30f;  // coordinates and sizes beyond this count as not finite
-  static constexpr int kAbsent = -1;
   static constexpr int kMeasureEvery = 16;
 
   // The cell of a box under the current layout: largeCell_ when it fits none.
@@ -97,12 +164,27 @@ class UniformGrid {
   bool countedFinite(int item) const;
   template <typename Visit>
   bool visitCell(int cell, Visit& visit) const {
-    for (int i = head_[cell]; i != kAbsent; i = next_[i])
+    for (int i = head_[cell]; i != kAbsent; i = items_[i].next)
       if (!visit(i)) return false;
     return true;
   }
   // Trims [t0, t1] to where origin + t * direction is inside the box; false when nowhere.
-  static bool clip(const glm::vec3& origin, const glm::vec3& direction, const Aabb& box, float& t0, float& t1);
+  static bool clip(const glm::vec3& origin, const glm::vec3& direction, const Aabb& box, float& t0, float& t1) {
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(direction[i]) < 1e-12f) {
+        if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
+        continue;
+      }
+      const float inv = 1.0f / direction[i];
+      float enter = (box.min[i] - origin[i]) * inv;
+      float exit = (box.max[i] - origin[i]) * inv;
+      if (enter > exit) std::swap(enter, exit);
+      t0 = std::max(t0, enter);
+      t1 = std::min(t1, exit);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
 
   // Cell layout. Before the first one, cellSize_ < 0 sends every item to the large list.
   glm::vec3 origin_{0.0f};
@@ -118,17 +200,11 @@ class UniformGrid {
   glm::vec3 reach_{0.0f};  // largest half size of the boxes in cells, plus rounding slack
 
   std::vector<int> head_{kAbsent};  // first item of each cell, then of the large list
-  std::vector<int> next_;
+  std::vector<Item> items_;         // by item
   std::vector<int> prev_;
-  std::vector<int> cellOf_;  // kAbsent for items not in the grid
-  struct ItemBox {
-    glm::vec3 center{0.0f};
-    glm::vec3 half{0.0f};
-  };
-  std::vector<ItemBox> boxes_;  // by item, as last updated
-  int finite_ = 0;              // items in the grid whose box has a finite size
-  float typicalSide_ = 0.0f;    // their mean side, as last measured
-  bool outside_ = false;        // a box that fits a cell fell outside the layout
+  int finite_ = 0;            // items in the grid whose box has a finite size
+  float typicalSide_ = 0.0f;  // their mean side, as last measured
+  bool outside_ = false;      // a box that fits a cell fell outside the layout
 };
 
 template <typename Visit>
@@ -175,10 +251,14 @@ void UniformGrid::visitSweep(const glm::vec3& origin, const glm::vec3& direction
   const int b = (a + 1) % 3, c = (a + 2) % 3;
   const float a0 = origin[a] + t0 * direction[a], a1 = origin[a] + t1 * direction[a];
   const int k1 = cellCoord(std::max(a0, a1) + reach[a], a);
+  // The major axis has at least a third of the unit direction: its inverse is finite. A
+  // rounding of the slab's ends is far inside the reach's slack.
+  const float inverse = 1.0f / direction[a];
+  const int stride[3] = {1, dims_.x, dims_.x * dims_.y};
   for (int k = cellCoord(std::min(a0, a1) - reach[a], a); k <= k1; ++k) {
     const float slabLo = origin_[a] + static_cast<float>(k) * cellSize_ - reach[a];
-    float s0 = (slabLo - origin[a]) / direction[a];
-    float s1 = (slabLo + cellSize_ + 2.0f * reach[a] - origin[a]) / direction[a];
+    float s0 = (slabLo - origin[a]) * inverse;
+    float s1 = (slabLo + cellSize_ + 2.0f * reach[a] - origin[a]) * inverse;
     if (s0 > s1) std::swap(s0, s1);
     s0 = std::max(s0, t0);
     s1 = std::min(s1, t1);
@@ -188,11 +268,9 @@ void UniformGrid::visitSweep(const glm::vec3& origin, const glm::vec3& direction
               b1 = cellCoord(std::max(p0[b], p1[b]) + reach[b], b);
     const int c0 = cellCoord(std::min(p0[c], p1[c]) - reach[c], c),
               c1 = cellCoord(std::max(p0[c], p1[c]) + reach[c], c);
-    glm::ivec3 cell;
-    cell[a] = k;
-    for (cell[c] = c0; cell[c] <= c1; ++cell[c])
-      for (cell[b] = b0; cell[b] <= b1; ++cell[b])
-        if (!visitCell(cellIndex(cell.x, cell.y, cell.z), visit)) return;
+    for (int cc = c0, row = k * stride[a] + c0 * stride[c]; cc <= c1; ++cc, row += stride[c])
+      for (int bb = b0, cell = row + b0 * stride[b]; bb <= b1; ++bb, cell += stride[b])
+        if (!visitCell(cell, visit)) return;
   }
 }
 

@@ -147,6 +147,52 @@ TEST_F(PhysicsWorldTest, ASyncStillSeesEveryKindOfChangeAfterSyncsThatChangedNot
   EXPECT_EQ(overlaps({2, 0, 0}, 0.1f, 1u << 0), 0) << "the old layer no longer matches";
 }
 
+// A sphere on a root object is synced from its store slot alone: its own scale, centre and
+// rotation must reach the world as surely as its position.
+TEST_F(PhysicsWorldTest, ASphereOnARootObjectFollowsItsOwnScaleCentreAndRotation) {
+  auto* sphere = sphereAt({5, 0, 0});
+  engine::Transform& t = sphere->transform();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    vec3 foundAt;  // found now (radius 0.1), and not before the change
+  };
+  const Case cases[] = {
+      {"moved",
+       [&] {
+         t.setPosition({5, 0, 2});
+       },
+       {5, 0, 2}},
+      {"scaled",
+       [&] {
+         t.setLocalScale({1, 4, 1});
+       },
+       {5, 0, 3.9f}},  // radius 0.5 * 4
+      {"its centre off the origin",
+       [&] {
+         sphere->setCenter({1, 0, 0});
+       },
+       {6, 0, 4.05f}},
+      {"turned",
+       [&] {
+         t.setRotation(engine::eulerToQuat({0, 90, 0}));
+       },
+       {5, 0, -1.05f}},  // +x turns to -z
+  };
+  Physics::syncTransforms();
+  for (const Case& c : cases) {
+    Physics::syncTransforms();
+    EXPECT_EQ(overlaps(c.foundAt), 0) << c.name << ": not before";
+    c.change();
+    Physics::syncTransforms();
+    EXPECT_EQ(overlaps(c.foundAt), 1) << c.name;
+  }
+  EXPECT_EQ(overlaps({5, 0, 2.5f}), 1);
+  t.setLocalScale(vec3(1.0f));
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({5, 0, 2.5f}), 0) << "scaled back";
+}
+
 // Colliders sharing an object all follow it, whichever of them leaves or comes back; a box
 // whose size is set is rebuilt at the next sync without its object moving.
 TEST_F(PhysicsWorldTest, CollidersSharingAnObjectAllFollowItAndFieldsSetAloneReachTheSync) {
