@@ -282,9 +282,11 @@ void Scene::destroy(Object* object, double delaySeconds) {
     deferred_.push_back(Ref<Object>(object));
 }
 
-void Scene::recycle(GameObject* object, Recycler& to) {
+void Scene::recycle(GameObject* object, Recycler& to, Object* tag) {
   if (!object || !object->alive() || object->dying_) return;
-  recycles_.push_back({Ref<GameObject>(object), &to});
+  for (const PendingRecycle& pending : recycles_)
+    if (pending.object == object) return;
+  recycles_.push_back({Ref<GameObject>(object), &to, Ref<Object>(tag)});
 }
 
 void Scene::destroyImmediate(Object* object) {
@@ -321,9 +323,9 @@ void Scene::runDestructions() {
   // A recycler may queue more.
   for (std::size_t i = 0; i < recycles_.size(); ++i)
     if (GameObject* go = recycles_[i].object.get()) {
-      Recycler* to = recycles_[i].to;
+      const PendingRecycle pending = recycles_[i];
       recycleNow(go);
-      to->recycled(*go);
+      pending.to->recycled(*go, pending.tag.get());
     }
   recycles_.clear();
 }

@@ -66,10 +66,11 @@ struct FrameStats {
 class Transform;
 class InputState;
 
-// Takes the objects a scene recycled (see Scene::recycle).
+// Takes the objects a scene recycled (see Scene::recycle), with the tag given with each
+// (nullptr when the tag was destroyed meanwhile).
 class Recycler {
  public:
-  virtual void recycled(GameObject& object) = 0;
+  virtual void recycled(GameObject& object, Object* tag) = 0;
 
  protected:
   ~Recycler() = default;
@@ -137,7 +138,7 @@ class Scene {
   // starts a new identity (renewIdentity), not yet awoken, and the subtree waits inactive
   // where it is until `to` takes it. Cloner::reuse makes it a new copy of a template. An
   // object destroyed before the end of the frame is not recycled.
-  void recycle(GameObject* object, Recycler& to);
+  void recycle(GameObject* object, Recycler& to, Object* tag = nullptr);
   // Destroys every child of parent: at the end of the frame while the frame loop runs, at
   // once otherwise (authoring tools and set-up before the first frame).
   void destroyChildren(Transform& parent);
@@ -182,6 +183,7 @@ class Scene {
   struct PendingRecycle {
     Ref<GameObject> object;
     Recycler* to;
+    Ref<Object> tag;
   };
 
   void awakenComponent(Component* c);

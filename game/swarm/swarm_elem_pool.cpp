@@ -92,7 +92,7 @@ void SwarmElemPool::Release(SwarmElem& elem) {
     owner->destroy(&object);
 }
 
-void SwarmElemPool::recycled(engine::GameObject& object) {
+void SwarmElemPool::recycled(engine::GameObject& object, engine::Object*) {
   SwarmElem* elem = object.alive() ? object.getComponent<SwarmElem>() : nullptr;
   Kind* kind = elem ? Find(elem->madeFrom.get()) : nullptr;
   if (!kind) {

@@ -54,7 +54,7 @@ class SwarmElemPool final : public engine::Recycler {
     std::vector<engine::Ref<SwarmElem>> kept;
   };
 
-  void recycled(engine::GameObject& object) override;
+  void recycled(engine::GameObject& object, engine::Object* prototype) override;
   Kind& KindOf(const SwarmElem& prototype);
   Kind* Find(const SwarmElem* prototype);
   engine::Transform& Keeper();

@@ -38,7 +38,7 @@ const engine::Reflect<Dial, engine::Component> reflectDial{"RecycleTestDial", []
 
 struct Keeper : engine::Recycler {
   std::vector<engine::GameObject*> kept;
-  void recycled(engine::GameObject& object) override { kept.push_back(&object); }
+  void recycled(engine::GameObject& object, engine::Object*) override { kept.push_back(&object); }
 };
 
 class RecycleTest : public testing_support::SceneTest {
