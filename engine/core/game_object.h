@@ -110,6 +110,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool constructing_ = false;  // callbacks held back while a clone or load fills fields
+  bool recycled_ = false;      // kept by Scene::recycle until Cloner::reuse makes it a copy
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -28,8 +28,20 @@ class Cloner {
   void place(GameObject* copyRoot, Transform* parent) { place({{copyRoot, parent}}); }
   Object* copyOf(const Object* original) const { return context_.remap(const_cast<Object*>(original)); }
 
+  // Makes a hierarchy the scene recycled (Scene::recycle) a new copy of original under
+  // parent, as instantiate would: each node's local pose and active flag, each component's
+  // enabled flag and registered fields as in original (references inside it remapped to
+  // the kept hierarchy), then awake, enable and start as for a copy. False, with nothing
+  // changed, when the kept hierarchy is not of original's shape (the same nodes, each with
+  // components of the same types in the same order) or not recycled. map is the caller's
+  // remapping table, kept from one reuse of the same original to the next so that it does
+  // not allocate again.
+  static bool reuse(const GameObject& original, GameObject& kept, Transform* parent, CloneContext& map);
+
  private:
   GameObject* copyNode(const GameObject& original, GameObject* parentCopy);
+  static bool sameShape(const GameObject& original, GameObject& kept, CloneContext& map);
+  static void resetNode(const GameObject& original, GameObject& kept, const CloneContext& map);
 
   Scene* scene_;
   CloneContext context_;

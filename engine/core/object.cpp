@@ -88,6 +88,16 @@ void markDestroyed(Object* object) {
   retire(table().at(object->slot()), object->generation());
 }
 
+void renewIdentity(Object* object) {
+  if (!object || object->destroyed_) return;
+  auto& t = table();
+  Slot& s = t.at(object->slot_);
+  retire(s, object->generation_);
+  object->generation_ = s.generation.load(std::memory_order_relaxed);
+  s.object.store(object, std::memory_order_relaxed);
+  object->id_ = t.nextId.fetch_add(1, std::memory_order_relaxed);
+}
+
 Object* resolveSlot(std::uint32_t slot, std::uint32_t generation) {
   const Slot* chunk = table().chunks[slot >> kChunkBits].load(std::memory_order_acquire);
   if (!chunk) return nullptr;

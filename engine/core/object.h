@@ -4,7 +4,9 @@
 // Every engine object (scene objects, components, assets) has a unique integer id and a
 // name, and sits in a slot of a process-wide table. References between objects are Ref<T>
 // handles holding a slot index and the slot's generation: once the object is destroyed the
-// generation moves on and every handle to it tests false. Handles never dangle.
+// generation moves on and every handle to it tests false. Handles never dangle. An object
+// whose memory is reused for a new one (a recycled scene object, see Scene::recycle) takes
+// a new id and generation in place: the handles to its earlier life test false as well.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +41,7 @@ class Object {
  protected:
   friend class Scene;
   friend void markDestroyed(Object*);
+  friend void renewIdentity(Object*);
   bool destroyed_ = false;
   bool dying_ = false;  // destruction callbacks are running; handles still resolve
 
@@ -52,6 +55,11 @@ class Object {
 // Marks an object destroyed: its handles test false from now on, though the memory stays
 // until the owner frees it.
 void markDestroyed(Object* object);
+
+// Starts a new life for a live object in its own memory: a new id and a new generation in
+// the same slot, so every handle taken before tests false and handles taken from now on
+// resolve to it.
+void renewIdentity(Object* object);
 
 // Looks a live object up by slot and generation; nullptr when destroyed or freed.
 Object* resolveSlot(std::uint32_t slot, std::uint32_t generation);

@@ -280,8 +280,16 @@ Json writeRecord(const TypeInfo& type, const void* instance) {
   return out;
 }
 
+namespace {
+// Base fields first; a plain walk, so that copying allocates nothing of its own.
+void copyFields(const TypeInfo& type, void* dst, void* src, const CloneContext& ctx) {
+  if (const TypeInfo* b = type.base()) copyFields(*b, dst, src, ctx);
+  for (const FieldInfo& f : type.fields) f.codec->copy(f.address(dst), f.address(src), ctx);
+}
+}  // namespace
+
 void copyRecord(const TypeInfo& type, void* dst, const void* src, const CloneContext& ctx) {
-  type.forEachField([&](const FieldInfo& f) { f.codec->copy(f.address(dst), f.address(const_cast<void*>(src)), ctx); });
+  copyFields(type, dst, const_cast<void*>(src), ctx);
 }
 
 void readObjectFields(Object* object, const Json& value, LoadContext& ctx,
@@ -300,10 +308,7 @@ void readObjectFields(Object* object, const Json& value, LoadContext& ctx,
 void copyObjectFields(Object* dst, const Object* src, const CloneContext& ctx) {
   const TypeInfo* type = src->typeInfo();
   if (!type) return;
-  type->forEachField([&](const FieldInfo& f) {
-    f.codec->copy(f.address(TypeRegistry::instancePointer(dst)),
-                  f.address(TypeRegistry::instancePointer(const_cast<Object*>(src))), ctx);
-  });
+  copyFields(*type, TypeRegistry::instancePointer(dst), TypeRegistry::instancePointer(const_cast<Object*>(src)), ctx);
 }
 
 void checkRecord(const TypeInfo& type, const void* instance, LoadContext& ctx) {

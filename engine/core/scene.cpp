@@ -51,6 +51,8 @@ Scene::Scene() : transforms_(TransformStore::create()) {
   components_.reserve(1024);
   pendingStarts_.reserve(256);
   deferred_.reserve(64);
+  recycles_.reserve(64);
+  dyingObjects_.reserve(64);
 }
 
 Scene::~Scene() {
@@ -280,6 +282,13 @@ void Scene::destroy(Object* object, double delaySeconds) {
     deferred_.push_back(Ref<Object>(object));
 }
 
+void Scene::recycle(GameObject* object, Recycler& to, Object* tag) {
+  if (!object || !object->alive() || object->dying_) return;
+  for (const PendingRecycle& pending : recycles_)
+    if (pending.object == object) return;
+  recycles_.push_back({Ref<GameObject>(object), &to, Ref<Object>(tag)});
+}
+
 void Scene::destroyImmediate(Object* object) {
   if (!object || !object->alive() || object->dying_) return;
   destroyObjectNow(object);
@@ -311,6 +320,14 @@ void Scene::runDestructions() {
     delayed_.pop_back();
     if (Object* o = due.get()) destroyObjectNow(o);
   }
+  // A recycler may queue more.
+  for (std::size_t i = 0; i < recycles_.size(); ++i)
+    if (GameObject* go = recycles_[i].object.get()) {
+      const PendingRecycle pending = recycles_[i];
+      recycleNow(go);
+      pending.to->recycled(*go, pending.tag.get());
+    }
+  recycles_.clear();
 }
 
 void Scene::destroyObjectNow(Object* object) {
@@ -330,30 +347,65 @@ void Scene::destroyGameObject(GameObject* go) {
   if (!go->alive() || go->dying_) return;
   // Destruction callbacks see the whole subtree still alive (a pool can still reach the
   // objects it owns); handles turn absent once every callback has run.
-  std::vector<GameObject*> subtree;
-  collectSubtree(go, subtree);
-  for (GameObject* o : subtree) {
+  const std::size_t first = dyingObjects_.size();
+  collectSubtree(go, dyingObjects_);
+  const std::size_t last = dyingObjects_.size();
+  endLives(first, last);
+  for (std::size_t k = first; k < last; ++k) {
+    GameObject* o = dyingObjects_[k];
+    markDestroyed(o);
+    for (auto& c : o->components_) markDestroyed(c.get());
+    o->activeInHierarchy_ = false;
+  }
+  dyingObjects_.resize(first);
+  go->detachRoot();
+  go->transform_->detachFromParent();
+  graveyardObjects_.push_back(go);
+}
+
+void Scene::endLives(std::size_t first, std::size_t last) {
+  // By index: a callback that ends other lives lists them after this range and takes them
+  // off again, but may move the list.
+  for (std::size_t k = first; k < last; ++k) {
+    GameObject* o = dyingObjects_[k];
     o->dying_ = true;
     for (auto& c : o->components_) c->dying_ = true;
   }
-  for (GameObject* o : subtree)
+  for (std::size_t k = first; k < last; ++k) {
+    GameObject* o = dyingObjects_[k];
     for (std::size_t i = 0; i < o->components_.size(); ++i)
       if (Component* c = o->components_[i].get(); c->enabledState_) disableComponent(c);
-  for (GameObject* o : subtree)
+  }
+  for (std::size_t k = first; k < last; ++k) {
+    GameObject* o = dyingObjects_[k];
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       stopRoutinesOf(c);
       unregisterComponent(c);
       if (c->awoken_) c->onDestroy();
     }
-  for (GameObject* o : subtree) {
-    markDestroyed(o);
-    for (auto& c : o->components_) markDestroyed(c.get());
-    o->activeInHierarchy_ = false;
   }
-  go->detachRoot();
-  go->transform_->detachFromParent();
-  graveyardObjects_.push_back(go);
+}
+
+void Scene::recycleNow(GameObject* go) {
+  const std::size_t first = dyingObjects_.size();
+  collectSubtree(go, dyingObjects_);
+  const std::size_t last = dyingObjects_.size();
+  endLives(first, last);
+  for (std::size_t k = first; k < last; ++k) {
+    GameObject* o = dyingObjects_[k];
+    o->dying_ = false;
+    o->activeInHierarchy_ = false;
+    renewIdentity(o);
+    for (auto& c : o->components_) {
+      c->dying_ = false;
+      c->awoken_ = c->started_ = c->startQueued_ = false;
+      renewIdentity(c.get());
+    }
+  }
+  dyingObjects_.resize(first);
+  go->activeSelf_ = false;
+  go->recycled_ = true;
 }
 
 void Scene::destroyComponent(Component* c) {

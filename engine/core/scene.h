@@ -66,6 +66,16 @@ struct FrameStats {
 class Transform;
 class InputState;
 
+// Takes the objects a scene recycled (see Scene::recycle), with the tag given with each
+// (nullptr when the tag was destroyed meanwhile).
+class Recycler {
+ public:
+  virtual void recycled(GameObject& object, Object* tag) = 0;
+
+ protected:
+  ~Recycler() = default;
+};
+
 namespace detail {
 int nextSubsystemId();
 // A small dense id per subsystem type, given on first use.
@@ -126,6 +136,13 @@ class Scene {
   // Immediate destruction: callbacks run now and handles test false at once; memory is
   // reclaimed at the end of the frame so raw pointers held on the stack stay valid.
   void destroyImmediate(Object* object);
+  // Recycling: at the end of the frame, where destroy() would destroy the object, its life
+  // ends as destruction ends it (onDisable, routines stopped, onDestroy, and every handle to
+  // the objects and components of its subtree tests false), but their memory stays: each
+  // starts a new identity (renewIdentity), not yet awoken, and the subtree waits inactive
+  // where it is until `to` takes it. Cloner::reuse makes it a new copy of a template. An
+  // object destroyed before the end of the frame is not recycled.
+  void recycle(GameObject* object, Recycler& to, Object* tag = nullptr);
   // Destroys every child of parent: at the end of the frame while the frame loop runs, at
   // once otherwise (authoring tools and set-up before the first frame).
   void destroyChildren(Transform& parent);
@@ -167,6 +184,11 @@ class Scene {
     Ref<Object> object;
     double at;
   };
+  struct PendingRecycle {
+    Ref<GameObject> object;
+    Recycler* to;
+    Ref<Object> tag;
+  };
 
   void awakenComponent(Component* c);
   void deactivateComponent(Component* c);
@@ -185,6 +207,9 @@ class Scene {
   void compactComponents();
   void destroyObjectNow(Object* object);
   void destroyGameObject(GameObject* go);
+  // The destruction callbacks of the subtree listed in dyingObjects_[first, last).
+  void endLives(std::size_t first, std::size_t last);
+  void recycleNow(GameObject* go);
   void destroyComponent(Component* c);
 
   struct SubsystemSlot {
@@ -210,6 +235,9 @@ class Scene {
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> deferred_;
   std::vector<DelayedDestroy> delayed_;
+  std::vector<PendingRecycle> recycles_;
+  // Subtrees whose lives are ending, one range each (a callback may end others meanwhile).
+  std::vector<GameObject*> dyingObjects_;
   std::vector<GameObject*> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   double accumulator_ = 0;

@@ -108,11 +108,20 @@ void emitSpans(const std::vector<Glyph>& glyphs, const Line& line, glm::vec2 sta
 
 void layoutText(const std::vector<TextRun>& runs, const UIRect& rect, Alignment alignment, TextOverflow overflow,
                 TextLayout& out) {
-  out = TextLayout{};
+  // Every field starts again; the lists keep their storage, as do the scratch lists below
+  // (layouts run each frame a label changes).
+  out.spans.clear();
+  out.lineCount = 0;
+  out.size = glm::vec2(0.0f);
+  out.bounds = UIRect{};
+  out.truncated = out.brokeWord = false;
+  out.scale = 1.0f;
   const FontMetrics& metrics = fontMetrics();
-  std::vector<Glyph> glyphs;
+  thread_local std::vector<Glyph> glyphs;
+  glyphs.clear();
   collectGlyphs(runs, metrics, glyphs);
-  std::vector<Line> lines;
+  thread_local std::vector<Line> lines;
+  lines.clear();
   LineBreaker breaker(glyphs, metrics, lines);
   breaker.run(overflow != TextOverflow::Overflow, rect.size.x);
   out.brokeWord = breaker.brokeWord();
@@ -162,7 +171,7 @@ bool fits(const TextLayout& layout, const UIRect& rect, int maxLines) {
 void fitText(const std::vector<TextRun>& runs, const UIRect& rect, Alignment alignment, const TextFit& fit,
              TextLayout& out) {
   const float minScale = std::min(fit.minScale, 1.0f);
-  std::vector<TextRun> scaled;
+  thread_local std::vector<TextRun> scaled;
   auto layoutAt = [&](float scale, TextOverflow overflow) {
     scaleRuns(runs, scale, scaled);
     layoutText(scaled, rect, alignment, overflow, out);
@@ -198,7 +207,7 @@ void fitText(const std::vector<TextRun>& runs, const UIRect& rect, Alignment ali
 }
 
 glm::vec2 measureText(const std::vector<TextRun>& runs) {
-  TextLayout layout;
+  thread_local TextLayout layout;
   layoutText(runs, UIRect{}, Alignment::UpperLeft, TextOverflow::Overflow, layout);
   return layout.size;
 }

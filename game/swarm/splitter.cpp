@@ -15,6 +15,7 @@
 #include "game/swarm/swarm_shape.h"
 
 void Splitter::awake() {
+  splits_ = 0;  // a reused element's (see swarm_elem_pool.h)
   HitTarget* target = elem ? elem->hitTarget.get() : nullptr;
   if (!target) return;
   subscribedTo_ = target;

@@ -39,6 +39,11 @@ void SwarmElem::OnDie() {
   if (SwarmGroup* owner = group.get()) owner->OnElemDestroyed();
 }
 
+void SwarmElem::Revive() {
+  group = nullptr;
+  Change([](SwarmElemState& state) { state = SwarmElemState{}; });
+}
+
 void SwarmElem::JoinTable(SwarmElemTable& table) { table.add(this, link_, transform(), group.get()); }
 
 void SwarmElem::LeaveTable() {

@@ -27,6 +27,9 @@ class SwarmElem : public engine::Component, public engine::ArenaAllocated<SwarmE
 
   // Run time, set by the group that spawns the element.
   engine::Ref<SwarmGroup> group;
+  // The template the swarm's pool made it from, when the pool keeps it once swept (see
+  // swarm_elem_pool.h).
+  engine::Ref<SwarmElem> madeFrom;
 
   // The motion state. While the element is registered it lives in the swarm manager's
   // table, in the contiguous columns its physics step runs over, and these read and write it
@@ -51,6 +54,8 @@ class SwarmElem : public engine::Component, public engine::ArenaAllocated<SwarmE
 
   // Shared material swapped to deathMat, death time stamped, group count decremented.
   void OnDie();
+  // A reused element starts as a new one: no group, the motion state of a new element.
+  void Revive();
 
   ~SwarmElem() override;
   void awake() override;

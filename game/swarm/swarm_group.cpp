@@ -6,10 +6,12 @@
 #include "engine/core/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "game/combat/hit_target.h"
 #include "game/swarm/swarm_elem.h"
+#include "game/swarm/swarm_elem_pool.h"
 #include "game/swarm/swarm_manager.h"
 
 namespace {
@@ -37,8 +39,10 @@ void SwarmGroup::Spawn(SwarmManager* swarmManager, engine::Transform* parent, st
   const float initSpeed = def ? def->swarmDef.initSpeed : 0.0f;
   const LevelScaling scaling = swarmManager ? swarmManager->levelScaling : LevelScaling{};
   const int count = elemTemplate ? cappedCount(LevelScaling::Scale(initCount, scaling.count), def, this) : 0;
+  engine::Scene* scene = parent ? parent->gameObject().scene() : this->scene();
+  SwarmElemPool* pool = scene && count > 0 ? &scene->subsystem<SwarmElemPool>() : nullptr;
   for (int i = 0; i < count; ++i) {
-    SwarmElem* elem = engine::instantiate(*elemTemplate, parent);
+    SwarmElem* elem = pool ? pool->Make(*elemTemplate, parent) : engine::instantiate(*elemTemplate, parent);
     if (HitTarget* target = elem->hitTarget.get())
       target->ResetHP(std::max(1, LevelScaling::Scale(target->initHP, scaling.hp)));
     elem->transform().setPosition(

@@ -15,6 +15,7 @@
 #include "game/combat/hit_target.h"
 #include "game/combat/player.h"
 #include "game/swarm/swarm_elem.h"
+#include "game/swarm/swarm_elem_pool.h"
 #include "game/swarm/swarm_group.h"
 
 namespace {
@@ -243,7 +244,7 @@ void SwarmManager::CacheParent(int parent) {
 
 void SwarmManager::Sweep() {
   for (SwarmElem* elem : table_.sweep())
-    if (engine::Scene* owner = elem->scene()) owner->destroy(&elem->gameObject());
+    if (engine::Scene* owner = elem->scene()) owner->subsystem<SwarmElemPool>().Release(*elem);
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #include "toolkit/audio/sfx.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "toolkit/pooling/template_pool.h"
 
 namespace VORN::OndraToolkit {
 
@@ -17,7 +19,7 @@ SFXInstance* SFX::Play(engine::Transform* parent) const {
     StealVoices(clip ? clip.get() : (authored ? authored->clip.get() : nullptr), engine::Scene::current());
   }
 
-  SFXInstance* instance = prefab ? engine::instantiate(*prefab) : CreateDefaultInstance();
+  SFXInstance* instance = prefab ? MakeInstance(*prefab, parent) : CreateDefaultInstance();
   if (!instance) return nullptr;
   engine::Transform& placed = instance->transform();
   placed.setParent(parent, true);
@@ -31,7 +33,10 @@ SFXInstance* SFX::Play(engine::Transform* parent) const {
     if (group) source->outputGroup = group;
   }
   const engine::AudioClip* played = source ? source->clip.get() : nullptr;
-  instance->gameObject().setName(played ? "SFX_" + played->name() : std::string("SFX_noclip"));
+  const std::string_view clipName = played ? std::string_view(played->name()) : std::string_view("noclip");
+  const std::string& name = instance->gameObject().name();
+  if (name.size() != 4 + clipName.size() || !name.starts_with("SFX_") || !name.ends_with(clipName))
+    instance->gameObject().setName("SFX_" + std::string(clipName));
   if (source) source->play();
   return instance;
 }
@@ -50,6 +55,30 @@ void SFX::StealVoices(const engine::AudioClip* played, const engine::Scene* scen
     if (playing < maxVoices || !oldest) return;
     oldest->stop();
   }
+}
+
+namespace {
+// Parts whose whole state their fields and callbacks set again.
+bool Reusable(const engine::GameObject& object) {
+  if (!object.transform().children().empty()) return false;
+  for (const auto& part : object.components())
+    if (!dynamic_cast<const engine::Transform*>(part.get()) && !dynamic_cast<const engine::AudioSource*>(part.get()) &&
+        !dynamic_cast<const SFXInstance*>(part.get()))
+      return false;
+  return true;
+}
+}  // namespace
+
+// At the scene root, as a copy made without a parent; the caller places it.
+SFXInstance* SFX::MakeInstance(const SFXInstance& prefab, engine::Transform* parent) {
+  engine::Scene* scene = parent ? parent->gameObject().scene() : engine::Scene::current();
+  if (!scene || !Reusable(prefab.gameObject())) return engine::instantiate(prefab);
+  SFXInstance* instance = nullptr;
+  if (engine::GameObject* kept = scene->subsystem<Pooling::TemplatePool>().Take(prefab.gameObject(), nullptr))
+    instance = kept->getComponent<SFXInstance>();
+  if (!instance) instance = engine::instantiate(prefab);
+  instance->madeFrom = const_cast<SFXInstance*>(&prefab);
+  return instance;
 }
 
 SFXInstance* SFX::CreateDefaultInstance() {

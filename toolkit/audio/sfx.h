@@ -1,7 +1,10 @@
 #pragma once
 // A sound effect as other components author it inline: a clip, an output group and an
-// optional instance template. Each Play makes a new scene object that plays the sound once
-// and removes itself when it ends (SFXInstance); nothing is pooled. With maxVoices, a play
+// optional instance template. Each Play puts a scene object in place that plays the sound
+// once and removes itself when it ends (SFXInstance). Copies of a template made of nothing
+// but an audio source and the instance are kept when they end and made new copies by later
+// plays of it (see toolkit/pooling/template_pool.h): handles to an ended sound read dead
+// all the same. With maxVoices, a play
 // first stops the oldest sounds of the same clip until fewer than that many play, so a
 // burst of one sound never stacks more than maxVoices copies.
 
@@ -26,6 +29,7 @@ class SFX {
 
  private:
   static SFXInstance* CreateDefaultInstance();
+  static SFXInstance* MakeInstance(const SFXInstance& prefab, engine::Transform* parent);
   void StealVoices(const engine::AudioClip* played, const engine::Scene* scene) const;
 };
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "toolkit/pooling/template_pool.h"
 #include "toolkit/singletons/components_utils.h"
 
 namespace VORN::OndraToolkit {
@@ -36,7 +38,12 @@ void SFXInstance::onDisable() {
 }
 
 void SFXInstance::DestroySelf() {
-  if (engine::Scene* s = scene()) s->destroy(&gameObject());
+  engine::Scene* s = scene();
+  if (!s) return;
+  if (const SFXInstance* prefab = madeFrom.get())
+    s->subsystem<Pooling::TemplatePool>().Release(gameObject(), prefab->gameObject());
+  else
+    s->destroy(&gameObject());
 }
 
 namespace {

@@ -22,6 +22,8 @@ class SFXInstance : public engine::Component {
   // Authored.
   bool autoDestroyOnEnd = true;
   engine::Ref<engine::AudioSource> audioSource;
+  // Run time: the template a sound pool keeps it for once it ends (see sfx.h).
+  engine::Ref<SFXInstance> madeFrom;
 
   // Pitch 1.06 to the power of semitoneCount.
   void RisingPitchShiftingSemiTone(int semitoneCount);

@@ -160,6 +160,35 @@ TEST_F(SFXTest, DisablingRemovesTheInstanceUnlessToldToStay) {
   }
 }
 
+TEST_F(SFXTest, AnEndedSoundOfATemplateIsReusedAsANewOneAndItsOldHandleReadsDead) {
+  SFX sfx;
+  sfx.customPrefab = library.loadAs<SFXInstance>("blip.json");
+  sfx.clip = shortClip(0.05f);
+  SFXInstance* first = sfx.Play(parent);
+  first->audioSource->pitch = 3;  // changed while it played
+  const engine::Ref<SFXInstance> held(first);
+  for (int i = 0; i < 10 && held; ++i) step();
+  EXPECT_FALSE(held) << "gone once its sound ended, as before";
+
+  engine::Transform* other = &create("Other")->transform();
+  SFXInstance* second = sfx.Play(other);
+  EXPECT_EQ(second, first) << "the same memory, reused";
+  EXPECT_FALSE(held);
+  EXPECT_EQ(second->transform().parent(), other);
+  EXPECT_EQ(second->transform().localPosition(), glm::vec3(0.0f));
+  EXPECT_EQ(second->gameObject().name(), "SFX_beep");
+  ASSERT_TRUE(second->audioSource);
+  EXPECT_TRUE(second->audioSource->isPlaying());
+  EXPECT_EQ(second->audioSource->time(), 0.0f);
+  EXPECT_EQ(second->audioSource->pitch, 1.0f) << "the template's, not the last sound's";
+  EXPECT_EQ(second->audioSource->spatialBlend, 1.0f);
+
+  SFX plain;
+  plain.clip = sfx.clip;
+  SFXInstance* made = plain.Play(parent);
+  EXPECT_NE(made, first) << "instances made without a template are not kept";
+}
+
 TEST_F(SFXTest, PitchFollowsTheScaleSteps) {
   SFX sfx;
   sfx.clip = builtin("audio/coin");

@@ -1,0 +1,45 @@
+#pragma once
+// Copies of templates kept for reuse instead of being destroyed and copied again, one pool
+// per scene (a scene subsystem). Released copies end their life at the end of the frame, as
+// a destroyed one would (Scene::recycle: callbacks run, every handle to them tests false),
+// then wait inactive under the pool's own root object; Take makes one of them a new copy
+// of its template under a parent (Cloner::reuse). Only templates whose parts are all set
+// again by their fields and callbacks belong here: the caller decides, and releases copies
+// of other templates to destruction.
+
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+
+namespace VORN::OndraToolkit::Pooling {
+
+class TemplatePool final : public engine::Recycler {
+ public:
+  explicit TemplatePool(engine::Scene& scene) : scene_(scene) {}
+  TemplatePool(const TemplatePool&) = delete;
+  TemplatePool& operator=(const TemplatePool&) = delete;
+
+  // A kept copy of prototype made a new copy of it under parent, or nullptr when none is
+  // kept (the caller instantiates).
+  engine::GameObject* Take(const engine::GameObject& prototype, engine::Transform* parent);
+  // Keeps the copy of prototype from the end of the frame on.
+  void Release(engine::GameObject& copy, const engine::GameObject& prototype);
+  int KeptCount() const;
+
+ private:
+  struct Kind {
+    engine::Ref<engine::GameObject> prototype;
+    engine::CloneContext map;  // the template's objects to the copy being reused
+    std::vector<engine::Ref<engine::GameObject>> kept;
+  };
+  void recycled(engine::GameObject& object, engine::Object* prototype) override;
+  Kind& KindOf(const engine::GameObject& prototype);
+
+  engine::Scene& scene_;
+  engine::Ref<engine::GameObject> keeper_;
+  std::vector<Kind> kinds_;
+};
+
+}  // namespace VORN::OndraToolkit::Pooling
