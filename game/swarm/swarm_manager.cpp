@@ -110,13 +110,14 @@ void SwarmManager::fixedUpdate() {
   table_.refreshGroups();
   parentCache_.valid = false;
   const int count = table_.size();
+  const SwarmStepLanes::Groups groups = GroupColumns();
   for (int first = 0; first < count;) {
     const int passCount = SyncPass(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
     if (passCount == 0) {  // the row's transform left the table's store: it stays where it is
       ++first;
       continue;
     }
-    lanes_.integrate(passCount, params, ColumnsAt(first));
+    lanes_.integrate(passCount, params, ColumnsAt(first), groups);
     WriteBack(first, passCount);
     FinishPass(first, passCount);
     first += passCount;
@@ -130,27 +131,17 @@ void SwarmManager::lateUpdate() { nearPlayer_ = false; }
 void SwarmManager::onDestroy() { table_.clear(); }
 
 int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params) {
-  const engine::TransformStore& store = table_.store();
+  const std::uint8_t* changes = table_.store().changeRecord();
   const int* poses = table_.poseSlots();
   const int* parents = table_.parentSlots();
-  const int* groups = table_.groups();
-  const SwarmGroupSlots& slots = table_.groupSlots();
-  const float *groupX = slots.x(), *groupY = slots.y(), *groupZ = slots.z(), *loose = slots.loose();
-  if (poses[first] >= 0 && store.changed(poses[first], engine::TransformStore::kMotionChannel)) table_.readPose(first);
+  constexpr std::uint8_t motion = engine::TransformStore::kMotionChannel;
+  if (poses[first] >= 0 && (changes[poses[first]] & motion)) table_.readPose(first);
   if (poses[first] < 0) return 0;
   const int parent = parents[first];
   SetPassParent(parent, params);
-  for (int i = 0; i < count; ++i) {
-    const int row = first + i;
-    if (poses[row] >= 0 && store.changed(poses[row], engine::TransformStore::kMotionChannel)) table_.readPose(row);
-    if (poses[row] < 0 || parents[row] != parent) return i;
-    SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
-    const int j = SwarmStepLanes::slotOf(i);
-    const int group = groups[row];
-    lanes.anchorX[j] = groupX[group];
-    lanes.anchorY[j] = groupY[group];
-    lanes.anchorZ[j] = groupZ[group];
-    lanes.loose[j] = loose[group];
+  for (int row = first; row < first + count; ++row) {
+    if (poses[row] >= 0 && (changes[poses[row]] & motion)) table_.readPose(row);
+    if (poses[row] < 0 || parents[row] != parent) return row - first;
   }
   return count;
 }
@@ -178,51 +169,60 @@ SwarmStepLanes::Columns SwarmManager::ColumnsAt(int first) {
   return {at(SwarmElemTable::kPosX),   at(SwarmElemTable::kPosY),      at(SwarmElemTable::kPosZ),
           at(SwarmElemTable::kSpeedX), at(SwarmElemTable::kSpeedY),    at(SwarmElemTable::kSpeedZ),
           at(SwarmElemTable::kDeltaX), at(SwarmElemTable::kDeltaY),    at(SwarmElemTable::kDeltaZ),
-          at(SwarmElemTable::kDelay),  at(SwarmElemTable::kDeathTime), at(SwarmElemTable::kDestroy)};
+          at(SwarmElemTable::kDelay),  at(SwarmElemTable::kDeathTime), at(SwarmElemTable::kDestroy),
+          table_.groups() + first};
+}
+
+SwarmStepLanes::Groups SwarmManager::GroupColumns() const {
+  const SwarmGroupSlots& slots = table_.groupSlots();
+  return {slots.x(), slots.y(), slots.z(), slots.loose()};
 }
 
 void SwarmManager::WriteBack(int first, int count) {
   // Straight into the store by slot, with the motion bit left as it was: a write of other
   // code since the sync keeps its bit and is read at the next step.
-  constexpr std::uint8_t quiet = engine::TransformStore::kMotionChannel;
-  engine::TransformStore& store = table_.store();
+  engine::TransformStore::Writer writer = table_.store().quietWriter(engine::TransformStore::kMotionChannel);
   const int* poses = table_.poseSlots() + first;
   const float* x = table_.column(SwarmElemTable::kPosX) + first;
   const float* y = table_.column(SwarmElemTable::kPosY) + first;
   const float* z = table_.column(SwarmElemTable::kPosZ) + first;
-  for (int row = 0; row < count; ++row) {
-    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(row);
-    const int j = SwarmStepLanes::slotOf(row);
-    const std::int32_t flags = lanes.flags[j];
-    if ((flags & SwarmStepLanes::kMoved) == 0) continue;
-    const glm::vec3 local(x[row], y[row], z[row]);
-    if ((flags & SwarmStepLanes::kTurned) == 0)
-      store.writeLocalPosition(poses[row], local, quiet);
-    else
-      store.writeLocalPose(poses[row], local, glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]),
-                           quiet);
+  for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
+    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
+    const int n = std::min(SwarmStepLanes::kBatch, count - o);
+    for (int j = 0; j < n; ++j) {
+      const std::int32_t flags = lanes.flags[j];
+      if ((flags & SwarmStepLanes::kMoved) == 0) continue;
+      const int row = o + j;
+      if ((flags & SwarmStepLanes::kTurned) == 0)
+        writer.position(poses[row], x[row], y[row], z[row]);
+      else
+        writer.pose(poses[row], x[row], y[row], z[row], lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]);
+    }
   }
 }
 
 void SwarmManager::FinishPass(int first, int count) {
-  // Few rows draw an offset in a step: batches without one are passed over whole. Lanes
-  // past the count carry neither flag.
+  // Few rows draw an offset in a step: they are listed without a branch per row (which
+  // would follow no pattern), then drawn. Lanes past the count carry neither flag.
   std::int32_t seen = 0;
+  int draws[SwarmStepLanes::kCapacity];
+  int drawCount = 0;
   for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
     const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
-    std::int32_t any = 0;
-    for (const std::int32_t flags : lanes.flags) any |= flags;
-    seen |= any;
-    if ((any & SwarmStepLanes::kDraw) == 0) continue;
-    const int n = std::min(SwarmStepLanes::kBatch, count - o);
-    for (int j = 0; j < n; ++j)
-      if ((lanes.flags[j] & SwarmStepLanes::kDraw) != 0) DrawOffset(first + o + j);
+    for (int j = 0; j < SwarmStepLanes::kBatch; ++j) {
+      const std::int32_t flags = lanes.flags[j];
+      seen |= flags;
+      draws[drawCount] = first + o + j;
+      drawCount += (flags & SwarmStepLanes::kDraw) != 0;
+    }
   }
   if ((seen & SwarmStepLanes::kInside) != 0) nearPlayer_ = true;
+  if (drawCount == 0) return;
+  engine::RandomGenerator& random = engine::Random::generator();
+  for (int i = 0; i < drawCount; ++i) DrawOffset(draws[i], random);
 }
 
-void SwarmManager::DrawOffset(int row) {
-  engine::RandomGenerator& random = engine::Random::generator();
+void SwarmManager::DrawOffset(int row, engine::RandomGenerator& random) {
   const float radius = table_.groupSlots().maxRadius(table_.groups()[row]);
   const glm::vec3 delta = random.insideUnitSphere() * radius;
   table_.setValue(SwarmElemTable::kDeltaX, row, delta.x);

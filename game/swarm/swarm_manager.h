@@ -11,9 +11,9 @@
 // state per registered element, which the element reads and writes there through its
 // handle. The step walks the rows a lane-full at a time (a run of rows under one parent),
 // in three passes: sync (rows whose slot carries the store's motion bit, set by any write
-// of other code since, take the pose again; the group anchors go into the lanes), integrate
-// (the arithmetic, in vector code, straight over the table's columns, in and out of the
-// parent's space) and write-back (the poses, straight into the store by slot, leaving the
+// of other code since, take the pose again), integrate (the arithmetic, in vector code,
+// straight over the table's columns and the group anchors, in and out of the parent's
+// space) and write-back (the poses, straight into the store by slot, leaving the
 // motion bit as it was; then new offsets and the kill-radius flag, in list order).
 //
 // The step reaches transforms only through the table's store slots, which the table keeps
@@ -35,8 +35,9 @@ class Player;
 class SwarmElem;
 class SwarmGroup;
 namespace engine {
+class RandomGenerator;
 class Transform;
-}
+}  // namespace engine
 
 class SwarmManager : public CoreBehaviour {
   // First, so that allElems can refer to it.
@@ -83,19 +84,20 @@ class SwarmManager : public CoreBehaviour {
   };
 
   void OnElemDie(SwarmElem* elem);
-  // Brings up to count rows from first up to date with their transforms and puts their
-  // group anchors into the lanes, stopping before the first row under another parent than
-  // the first one's (whose transform goes into params) or whose transform left the table's
-  // store; returns how many rows the pass takes (none when the first row's left it).
+  // Brings up to count rows from first up to date with their transforms, stopping before
+  // the first row under another parent than the first one's (whose transform goes into
+  // params) or whose transform left the table's store; returns how many rows the pass takes
+  // (none when the first row's left it).
   int SyncPass(int first, int count, SwarmStepLanes::Params& params);
   void SetPassParent(int parent, SwarmStepLanes::Params& params);
   SwarmStepLanes::Columns ColumnsAt(int first);
+  SwarmStepLanes::Groups GroupColumns() const;
   // Writes the pass's moved elements to their store slots: the step's only pose write.
   void WriteBack(int first, int count);
   // New offsets where the delay ran out, and the kill-radius flag.
   void FinishPass(int first, int count);
   // A new random offset around the group and a new delay before the next one.
-  void DrawOffset(int row);
+  void DrawOffset(int row, engine::RandomGenerator& random);
   void Sweep();
   void KillListed();
   void CacheParent(int parent);
