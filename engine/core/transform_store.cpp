@@ -17,11 +17,15 @@ Float4 load(const glm::vec4& v) {
 
 void store(const Float4& v, glm::vec4& to) { __builtin_memcpy(&to, &v, sizeof v); }
 
-// The local matrix T * R * S: rotation columns scaled, translation last.
+// The local matrix T * R * S: rotation columns scaled, translation last. Each column is
+// stored whole, so that the product's loads of it, right after, are served by the stores.
 void localMatrix(const TransformStore::Local& l, Affine& m) {
   const glm::mat3 r = glm::mat3_cast(l.rotation);
-  for (int i = 0; i < 3; ++i) m.col[i] = glm::vec4(r[i] * l.scale[i], 0.0f);
-  m.col[3] = glm::vec4(l.position, 1.0f);
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 axis = r[i] * l.scale[i];
+    store(Float4{axis.x, axis.y, axis.z, 0.0f}, m.col[i]);
+  }
+  store(Float4{l.position.x, l.position.y, l.position.z, 1.0f}, m.col[3]);
 }
 
 // a * b: a column of the product is a's axes weighted by the column of b (plus a's position
