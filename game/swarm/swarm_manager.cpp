@@ -110,16 +110,15 @@ void SwarmManager::fixedUpdate() {
   table_.refreshGroups();
   parentCache_.valid = false;
   const int count = table_.size();
-  const SwarmStepLanes::Groups groups = GroupColumns();
   for (int first = 0; first < count;) {
     const int passCount = SyncPass(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
     if (passCount == 0) {  // the row's transform left the table's store: it stays where it is
       ++first;
       continue;
     }
-    lanes_.integrate(passCount, params, ColumnsAt(first), groups);
+    lanes_.integrate(passCount, params, ColumnsAt(first));
     WriteBack(first, passCount);
-    FinishPass(first, passCount);
+    FinishPass();
     first += passCount;
   }
 }
@@ -139,11 +138,41 @@ int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params)
   if (poses[first] < 0) return 0;
   const int parent = parents[first];
   SetPassParent(parent, params);
+  int taken = count;
   for (int row = first; row < first + count; ++row) {
     if (poses[row] >= 0 && (changes[poses[row]] & motion)) table_.readPose(row);
-    if (poses[row] < 0 || parents[row] != parent) return row - first;
+    if (poses[row] < 0 || parents[row] != parent) {
+      taken = row - first;
+      break;
+    }
   }
-  return count;
+  FillAnchors(first, taken);
+  return taken;
+}
+
+void SwarmManager::FillAnchors(int first, int count) {
+  // The elements of a group register one after another: each run of rows of one group
+  // takes the same anchor, filled in without a lookup per row.
+  const int* groups = table_.groups() + first;
+  const SwarmGroupSlots& slots = table_.groupSlots();
+  for (int i = 0; i < count;) {
+    const int group = groups[i];
+    int end = i + 1;
+    while (end < count && groups[end] == group) ++end;
+    const float x = slots.x()[group], y = slots.y()[group], z = slots.z()[group], loose = slots.loose()[group];
+    while (i < end) {
+      SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
+      const int from = SwarmStepLanes::slotOf(i);
+      const int to = std::min(SwarmStepLanes::kBatch, from + end - i);
+      for (int j = from; j < to; ++j) {
+        lanes.anchorX[j] = x;
+        lanes.anchorY[j] = y;
+        lanes.anchorZ[j] = z;
+        lanes.loose[j] = loose;
+      }
+      i += to - from;
+    }
+  }
 }
 
 void SwarmManager::SetPassParent(int parent, SwarmStepLanes::Params& params) {
@@ -169,57 +198,45 @@ SwarmStepLanes::Columns SwarmManager::ColumnsAt(int first) {
   return {at(SwarmElemTable::kPosX),   at(SwarmElemTable::kPosY),      at(SwarmElemTable::kPosZ),
           at(SwarmElemTable::kSpeedX), at(SwarmElemTable::kSpeedY),    at(SwarmElemTable::kSpeedZ),
           at(SwarmElemTable::kDeltaX), at(SwarmElemTable::kDeltaY),    at(SwarmElemTable::kDeltaZ),
-          at(SwarmElemTable::kDelay),  at(SwarmElemTable::kDeathTime), at(SwarmElemTable::kDestroy),
-          table_.groups() + first};
-}
-
-SwarmStepLanes::Groups SwarmManager::GroupColumns() const {
-  const SwarmGroupSlots& slots = table_.groupSlots();
-  return {slots.x(), slots.y(), slots.z(), slots.loose()};
+          at(SwarmElemTable::kDelay),  at(SwarmElemTable::kDeathTime), at(SwarmElemTable::kDestroy)};
 }
 
 void SwarmManager::WriteBack(int first, int count) {
   // Straight into the store by slot, with the motion bit left as it was: a write of other
-  // code since the sync keeps its bit and is read at the next step.
+  // code since the sync keeps its bit and is read at the next step. Few rows draw an offset
+  // in a step: they are listed on the way without a branch per row (which would follow no
+  // pattern), for FinishPass.
   engine::TransformStore::Writer writer = table_.store().quietWriter(engine::TransformStore::kMotionChannel);
   const int* poses = table_.poseSlots() + first;
   const float* x = table_.column(SwarmElemTable::kPosX) + first;
   const float* y = table_.column(SwarmElemTable::kPosY) + first;
   const float* z = table_.column(SwarmElemTable::kPosZ) + first;
+  std::int32_t seen = 0;
+  int draws = 0;
   for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
     const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
     const int n = std::min(SwarmStepLanes::kBatch, count - o);
     for (int j = 0; j < n; ++j) {
       const std::int32_t flags = lanes.flags[j];
-      if ((flags & SwarmStepLanes::kMoved) == 0) continue;
       const int row = o + j;
+      seen |= flags;
+      draws_[draws] = first + row;
+      draws += (flags & SwarmStepLanes::kDraw) != 0;
+      if ((flags & SwarmStepLanes::kMoved) == 0) continue;
       if ((flags & SwarmStepLanes::kTurned) == 0)
         writer.position(poses[row], x[row], y[row], z[row]);
       else
         writer.pose(poses[row], x[row], y[row], z[row], lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]);
     }
   }
+  drawCount_ = draws;
+  if ((seen & SwarmStepLanes::kInside) != 0) nearPlayer_ = true;
 }
 
-void SwarmManager::FinishPass(int first, int count) {
-  // Few rows draw an offset in a step: they are listed without a branch per row (which
-  // would follow no pattern), then drawn. Lanes past the count carry neither flag.
-  std::int32_t seen = 0;
-  int draws[SwarmStepLanes::kCapacity];
-  int drawCount = 0;
-  for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
-    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
-    for (int j = 0; j < SwarmStepLanes::kBatch; ++j) {
-      const std::int32_t flags = lanes.flags[j];
-      seen |= flags;
-      draws[drawCount] = first + o + j;
-      drawCount += (flags & SwarmStepLanes::kDraw) != 0;
-    }
-  }
-  if ((seen & SwarmStepLanes::kInside) != 0) nearPlayer_ = true;
-  if (drawCount == 0) return;
+void SwarmManager::FinishPass() {
+  if (drawCount_ == 0) return;
   engine::RandomGenerator& random = engine::Random::generator();
-  for (int i = 0; i < drawCount; ++i) DrawOffset(draws[i], random);
+  for (int i = 0; i < drawCount_; ++i) DrawOffset(draws_[i], random);
 }
 
 void SwarmManager::DrawOffset(int row, engine::RandomGenerator& random) {

@@ -53,10 +53,8 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
                                  float* __restrict posY, float* __restrict posZ, float* __restrict speedX,
                                  float* __restrict speedY, float* __restrict speedZ, const float* __restrict deltaX,
                                  const float* __restrict deltaY, const float* __restrict deltaZ,
-                                 float* __restrict delay, const float* __restrict deathTime, float* __restrict destroy,
-                                 const int* __restrict groups, const float* __restrict groupX,
-                                 const float* __restrict groupY, const float* __restrict groupZ,
-                                 const float* __restrict groupLoose) {
+                                 float* __restrict delay, const float* __restrict deathTime,
+                                 float* __restrict destroy) {
   constexpr int kBatch = SwarmStepLanes::kBatch;
   constexpr float kMoved = SwarmStepLanes::kMoved, kTurned = SwarmStepLanes::kTurned;
   constexpr float kDraw = SwarmStepLanes::kDraw, kInside = SwarmStepLanes::kInside;
@@ -87,11 +85,10 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
       const float px = w.x[0] * lx + w.y[0] * ly + w.z[0] * lz + w.t[0];
       const float py = w.x[1] * lx + w.y[1] * ly + w.z[1] * lz + w.t[1];
       const float pz = w.x[2] * lx + w.y[2] * ly + w.z[2] * lz + w.t[2];
-      const int g = groups[o + i];
-      const float loose = groupLoose[g];
-      const float ax = groupX[g] + deltaX[o + i] + loose * px;
-      const float ay = groupY[g] + deltaY[o + i] + loose * py;
-      const float az = groupZ[g] + deltaZ[o + i] + loose * pz;
+      const float loose = b.loose[i];
+      const float ax = b.anchorX[i] + deltaX[o + i] + loose * px;
+      const float ay = b.anchorY[i] + deltaY[o + i] + loose * py;
+      const float az = b.anchorZ[i] + deltaZ[o + i] + loose * pz;
       const float vx = speedX[o + i], vy = speedY[o + i], vz = speedZ[o + i];
       // Alive: spring towards the anchor plus damping; dead: gravity along world Y.
       const float accX = move * (a * ((ax - px) * spring + damp * vx));
@@ -165,7 +162,7 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
 
 }  // namespace
 
-void SwarmStepLanes::integrate(int count, const Params& params, const Columns& c, const Groups& g) {
+void SwarmStepLanes::integrate(int count, const Params& params, const Columns& c) {
   stepLanes(count, params, batches_, c.posX, c.posY, c.posZ, c.speedX, c.speedY, c.speedZ, c.deltaX, c.deltaY, c.deltaZ,
-            c.delay, c.deathTime, c.destroy, c.groups, g.x, g.y, g.z, g.loose);
+            c.delay, c.deathTime, c.destroy);
 }

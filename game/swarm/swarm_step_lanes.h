@@ -4,9 +4,10 @@
 // kill-radius test, the offset delay and the floor test. The manager walks its element
 // table up to kCapacity rows at a time, every row of a pass under the same parent, and
 // integrate() runs straight over the table's columns, updating them in place (positions
-// included). The group anchors are read from the small group table by each row's group
-// slot; the lanes take out the headings and flags, for the manager to write the transforms
-// from while they are in the first-level cache.
+// included). The lanes bring in the group anchors, which the manager fills in from the
+// small group table a run of rows of one group at a time, and take out the headings and
+// flags, for the manager to write the transforms from while they are in the first-level
+// cache.
 //
 // Positions come in and go out in the parent's space; the arithmetic runs in world space,
 // through the parent's affine transform and its inverse.
@@ -33,6 +34,10 @@ class SwarmStepLanes {
   };
 
   struct alignas(64) Batch {
+    // In: the world position of the element's group, and 1 without a group (the anchor is
+    // then the element itself), else 0.
+    float anchorX[kBatch], anchorY[kBatch], anchorZ[kBatch], loose[kBatch];
+    // Out.
     float rotW[kBatch], rotX[kBatch], rotY[kBatch], rotZ[kBatch];  // local heading
     std::int32_t flags[kBatch];                                    // the Flag bits above
   };
@@ -71,22 +76,12 @@ class SwarmStepLanes {
     float* delay;
     const float* deathTime;
     float* destroy;
-    const int* groups;  // each row's group slot
-  };
-
-  // The group table's columns, by group slot: the world position of the group, and 1
-  // without a group (the anchor is then the element itself), else 0.
-  struct Groups {
-    const float* x;
-    const float* y;
-    const float* z;
-    const float* loose;
   };
 
   // index and count are below kCapacity: positions within the current pass.
   Batch& batchOf(int index) { return batches_[static_cast<unsigned>(index) / kBatch]; }
   static int slotOf(int index) { return static_cast<int>(static_cast<unsigned>(index) % kBatch); }
-  void integrate(int count, const Params& params, const Columns& columns, const Groups& groups);
+  void integrate(int count, const Params& params, const Columns& columns);
 
  private:
   Batch batches_[kCapacity / kBatch]{};
