@@ -129,16 +129,22 @@ void TransformStore::setParent(int slot, int parent) {
 }
 
 void TransformStore::becameStale(int slot) {
-  std::uint8_t& flags = flags_[at(slot)];
-  flags |= kDirty | kRotationStale;
-  if (!(flags & kListed)) {
-    flags |= kListed;
-    listed_.push_back(slot);
-  }
+  const auto markDirty = [this](int s) {
+    std::uint8_t& flags = flags_[at(s)];
+    flags |= kDirty | kRotationStale;
+    if (!(flags & kListed)) {
+      flags |= kListed;
+      listed_.push_back(s);
+    }
+  };
+  markDirty(slot);
   for (int c = links_[at(slot)].firstChild; c >= 0; c = links_[at(c)].nextSibling) {
     if (flags_[at(c)] & kDirty) continue;  // its subtree is dirty too
     changes_[at(c)] = kAllChannels;
-    becameStale(c);
+    if (links_[at(c)].firstChild < 0)
+      markDirty(c);  // a leaf, the common child: no call
+    else
+      becameStale(c);
   }
 }
 
