@@ -40,6 +40,16 @@ void product(const Affine& a, const Affine& b, Affine& m) {
   store(x * p[0] + y * p[1] + z * p[2] + load(a.col[3]), m.col[3]);
 }
 
+// The world matrix from the local pose (its cached matrix rebuilt first when stale) and the
+// parent's world matrix (nullptr for a root).
+void computeWorld(const TransformStore::Local& l, bool localStale, Affine& local, const Affine* parent, Affine& world) {
+  if (localStale) localMatrix(l, local);
+  if (parent)
+    product(*parent, local, world);
+  else
+    world = local;
+}
+
 }  // namespace
 
 TransformStore& TransformStore::assetSpace() {
@@ -152,12 +162,8 @@ void TransformStore::resolve(int slot) {
   const int parent = links_[at(slot)].parent;
   if (parent >= 0 && dirty(parent)) resolve(parent);
   std::uint8_t& flags = flags_[at(slot)];
-  Affine& local = localMatrix_[at(slot)];
-  if (flags & kLocalStale) localMatrix(local_[at(slot)], local);
-  if (parent >= 0)
-    product(world_[at(parent)], local, world_[at(slot)]);
-  else
-    world_[at(slot)] = local;
+  computeWorld(local_[at(slot)], flags & kLocalStale, localMatrix_[at(slot)],
+               parent >= 0 ? &world_[at(parent)] : nullptr, world_[at(slot)]);
   flags &= static_cast<std::uint8_t>(~(kDirty | kLocalStale));
 }
 
@@ -172,11 +178,22 @@ void TransformStore::resolveRotation(int slot) {
 
 void TransformStore::flush() {
   // Resolving a slot resolves its dirty ancestors first, so parents go before children
-  // whatever order the slots were listed in.
+  // whatever order the slots were listed in. The arrays are held in locals: the flag
+  // writes could otherwise alias them, and they would be read again for every slot.
+  std::uint8_t* const flags = flags_.data();
+  const Links* const links = links_.data();
+  const Local* const local = local_.data();
+  Affine* const localMatrix = localMatrix_.data();
+  Affine* const world = world_.data();
   for (const int slot : listed_) {
-    std::uint8_t& flags = flags_[at(slot)];
-    flags &= static_cast<std::uint8_t>(~kListed);
-    if ((flags & (kDirty | kFree)) == kDirty) resolve(slot);
+    const std::size_t i = at(slot);
+    const std::uint8_t f = flags[i] & static_cast<std::uint8_t>(~kListed);
+    flags[i] = f;
+    if ((f & (kDirty | kFree)) != kDirty) continue;
+    const int parent = links[i].parent;
+    if (parent >= 0 && (flags[at(parent)] & kDirty)) resolve(parent);
+    computeWorld(local[i], f & kLocalStale, localMatrix[i], parent >= 0 ? &world[at(parent)] : nullptr, world[i]);
+    flags[i] = f & static_cast<std::uint8_t>(~(kDirty | kLocalStale));
   }
   listed_.clear();
 }
