@@ -28,6 +28,12 @@ SwarmStepLanes::Affine AffineOf(const glm::mat4& m) {
   }
   return affine;
 }
+// Whether a batch of rows all have the group (a fixed-length test, in vector operations).
+bool sameGroup(const int* groups, int group) {
+  int differ = 0;
+  for (int i = 0; i < SwarmStepLanes::kBatch; ++i) differ |= groups[i] ^ group;
+  return differ == 0;
+}
 }  // namespace
 
 SwarmManager::SwarmManager() = default;
@@ -158,17 +164,26 @@ void SwarmManager::FillAnchors(int first, int count) {
   for (int i = 0; i < count;) {
     const int group = groups[i];
     int end = i + 1;
+    while (end + SwarmStepLanes::kBatch <= count && sameGroup(groups + end, group)) end += SwarmStepLanes::kBatch;
     while (end < count && groups[end] == group) ++end;
     const float x = slots.x()[group], y = slots.y()[group], z = slots.z()[group], loose = slots.loose()[group];
     while (i < end) {
       SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
       const int from = SwarmStepLanes::slotOf(i);
       const int to = std::min(SwarmStepLanes::kBatch, from + end - i);
-      for (int j = from; j < to; ++j) {
-        lanes.anchorX[j] = x;
-        lanes.anchorY[j] = y;
-        lanes.anchorZ[j] = z;
-        lanes.loose[j] = loose;
+      if (from == 0 && to == SwarmStepLanes::kBatch) {
+        // A whole batch: fixed-length fills, in vector stores.
+        std::fill_n(lanes.anchorX, SwarmStepLanes::kBatch, x);
+        std::fill_n(lanes.anchorY, SwarmStepLanes::kBatch, y);
+        std::fill_n(lanes.anchorZ, SwarmStepLanes::kBatch, z);
+        std::fill_n(lanes.loose, SwarmStepLanes::kBatch, loose);
+      } else {
+        for (int j = from; j < to; ++j) {
+          lanes.anchorX[j] = x;
+          lanes.anchorY[j] = y;
+          lanes.anchorZ[j] = z;
+          lanes.loose[j] = loose;
+        }
       }
       i += to - from;
     }
