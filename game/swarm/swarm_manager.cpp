@@ -28,12 +28,14 @@ SwarmStepLanes::Affine AffineOf(const glm::mat4& m) {
   }
   return affine;
 }
+
 // Whether a batch of rows all have the group (a fixed-length test, in vector operations).
 bool sameGroup(const int* groups, int group) {
   int differ = 0;
   for (int i = 0; i < SwarmStepLanes::kBatch; ++i) differ |= groups[i] ^ group;
   return differ == 0;
 }
+
 }  // namespace
 
 SwarmManager::SwarmManager() = default;
