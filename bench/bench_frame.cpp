@@ -30,7 +30,7 @@
 #include "engine/input/input.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/frame_packing.h"
+#include "engine/render/frame_packing.h"
 #include "engine/render/gl/scene_renderer.h"
 #include "engine/render/gl/ui_renderer.h"
 #include "engine/render/material.h"
@@ -217,7 +217,7 @@ void BM_FrameCpuModel(benchmark::State& state) {
   std::vector<std::pair<float, int>> order;
   std::vector<float> instances, particles;
   std::vector<engine::Canvas*> canvases;
-  instances.reserve(engine::gl::kInstanceFloats * 4096);
+  instances.reserve(engine::kInstanceFloats * 4096);
   int batches = 0;
   const engine::Subscription draw = scene.render.subscribe([&] {
     engine::RenderWorld& world = scene.subsystem<engine::RenderWorld>();
@@ -227,11 +227,11 @@ void BM_FrameCpuModel(benchmark::State& state) {
     for (const engine::RenderBatch* b : world.batches()) {
       const engine::Material* m = b->material.get();
       if (!m || !b->mesh.get()) continue;
-      engine::gl::packInstances(*b, eye, m->transparent, order, instances);
+      engine::packInstances(*b, eye, m->transparent, order, instances);
       benchmark::DoNotOptimize(instances.data());
       ++batches;
     }
-    engine::gl::packParticles(world.particleSystems(), particles);
+    engine::packParticles(world.particleSystems(), particles);
     benchmark::DoNotOptimize(particles.data());
     engine::Canvas::rootCanvases(&scene, canvases);
     for (engine::Canvas* c : canvases) c->updateLayout();

@@ -1,27 +1,53 @@
 #include "engine/core/transform_store.h"
 
+#include <glm/mat3x3.hpp>
+
 namespace engine {
 namespace {
 
-// The local matrix T * R * S: rotation columns scaled, translation last.
-Affine localMatrix(const TransformStore::Local& l) {
-  const glm::mat3 r = glm::mat3_cast(l.rotation);  // r[column][row]
-  const glm::vec3 s = l.scale;
-  const glm::vec3 p = l.position;
-  Affine m;
-  for (int i = 0; i < 3; ++i) m.row[i] = glm::vec4(r[0][i] * s.x, r[1][i] * s.y, r[2][i] * s.z, p[i]);
-  return m;
+// Four floats in one vector register (GCC and Clang vector extensions; plain scalar code
+// where the target has no vectors).
+typedef float Float4 __attribute__((vector_size(16)));
+
+Float4 load(const glm::vec4& v) {
+  Float4 r;
+  __builtin_memcpy(&r, &v, sizeof r);
+  return r;
 }
 
-// a * b for affine matrices, row by row: a row of the product is the rows of b weighted by
-// the row of a, plus a's translation.
-Affine product(const Affine& a, const Affine& b) {
-  Affine m;
+void store(const Float4& v, glm::vec4& to) { __builtin_memcpy(&to, &v, sizeof v); }
+
+// The local matrix T * R * S: rotation columns scaled, translation last. Each column is
+// stored whole, so that the product's loads of it, right after, are served by the stores.
+void localMatrix(const TransformStore::Local& l, Affine& m) {
+  const glm::mat3 r = glm::mat3_cast(l.rotation);
   for (int i = 0; i < 3; ++i) {
-    const glm::vec4& r = a.row[i];
-    m.row[i] = r.x * b.row[0] + r.y * b.row[1] + r.z * b.row[2] + glm::vec4(0.0f, 0.0f, 0.0f, r.w);
+    const glm::vec3 axis = r[i] * l.scale[i];
+    store(Float4{axis.x, axis.y, axis.z, 0.0f}, m.col[i]);
   }
-  return m;
+  store(Float4{l.position.x, l.position.y, l.position.z, 1.0f}, m.col[3]);
+}
+
+// a * b: a column of the product is a's axes weighted by the column of b (plus a's position
+// for b's position, whose w is 1).
+void product(const Affine& a, const Affine& b, Affine& m) {
+  const Float4 x = load(a.col[0]), y = load(a.col[1]), z = load(a.col[2]);
+  for (int i = 0; i < 3; ++i) {
+    const Float4 c = load(b.col[i]);
+    store(x * c[0] + y * c[1] + z * c[2], m.col[i]);
+  }
+  const Float4 p = load(b.col[3]);
+  store(x * p[0] + y * p[1] + z * p[2] + load(a.col[3]), m.col[3]);
+}
+
+// The world matrix from the local pose (its cached matrix rebuilt first when stale) and the
+// parent's world matrix (nullptr for a root).
+void computeWorld(const TransformStore::Local& l, bool localStale, Affine& local, const Affine* parent, Affine& world) {
+  if (localStale) localMatrix(l, local);
+  if (parent)
+    product(*parent, local, world);
+  else
+    world = local;
 }
 
 }  // namespace
@@ -45,24 +71,27 @@ void TransformStore::orphan() {
 int TransformStore::allocate(Transform* owner) {
   int slot;
   if (free_.empty()) {
-    slot = static_cast<int>(nodes_.size());
-    nodes_.emplace_back();
-    world_.emplace_back();
+    slot = slotCount();
+    local_.emplace_back();
+    flags_.push_back(kFreshFlags);
+    links_.emplace_back();
     localMatrix_.emplace_back();
+    world_.emplace_back();
+    rotation_.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
     owners_.push_back(nullptr);
-    if (changes_.size() < nodes_.size()) changes_.resize(changes_.size() + 8, 0);
+    if (changes_.size() < owners_.size()) changes_.resize(changes_.size() + 8, 0);
   } else {
     slot = free_.back();
     free_.pop_back();
-    const std::uint8_t listed = node(slot).flags & kListed;
-    node(slot) = Node{};
-    node(slot).flags |= listed;
+    local_[at(slot)] = Local{};
+    links_[at(slot)] = Links{};
+    flags_[at(slot)] = static_cast<std::uint8_t>(kFreshFlags | (flags_[at(slot)] & kListed));
   }
-  Node& n = node(slot);
-  owners_[static_cast<std::size_t>(slot)] = owner;
-  changes_[static_cast<std::size_t>(slot)] = kAllChannels;
-  if (!(n.flags & kListed)) {
-    n.flags |= kListed;
+  owners_[at(slot)] = owner;
+  changes_[at(slot)] = kAllChannels;
+  std::uint8_t& flags = flags_[at(slot)];
+  if (!(flags & kListed)) {
+    flags |= kListed;
     listed_.push_back(slot);
   }
   ++live_;
@@ -72,91 +101,99 @@ int TransformStore::allocate(Transform* owner) {
 void TransformStore::release(int slot) {
   unlink(slot);
   // Children still here become roots (a subtree is released from the top down).
-  for (int c = node(slot).firstChild; c >= 0;) {
-    Node& child = node(c);
+  for (int c = links_[at(slot)].firstChild; c >= 0;) {
+    Links& child = links_[at(c)];
     const int next = child.nextSibling;
     child.parent = child.nextSibling = child.previousSibling = -1;
     c = next;
   }
-  Node& n = node(slot);
-  n.firstChild = -1;
-  n.flags = static_cast<std::uint8_t>((n.flags & kListed) | kFree);
-  owners_[static_cast<std::size_t>(slot)] = nullptr;
-  changes_[static_cast<std::size_t>(slot)] = kAllChannels;  // consumers still holding it look again
+  links_[at(slot)].firstChild = -1;
+  flags_[at(slot)] = static_cast<std::uint8_t>((flags_[at(slot)] & kListed) | kFree);
+  owners_[at(slot)] = nullptr;
+  changes_[at(slot)] = kAllChannels;  // consumers still holding it look again
   free_.push_back(slot);
   if (--live_ == 0 && orphaned_) delete this;
 }
 
 void TransformStore::unlink(int slot) {
-  Node& n = node(slot);
+  Links& n = links_[at(slot)];
   if (n.parent < 0) return;
   if (n.previousSibling >= 0)
-    node(n.previousSibling).nextSibling = n.nextSibling;
+    links_[at(n.previousSibling)].nextSibling = n.nextSibling;
   else
-    node(n.parent).firstChild = n.nextSibling;
-  if (n.nextSibling >= 0) node(n.nextSibling).previousSibling = n.previousSibling;
+    links_[at(n.parent)].firstChild = n.nextSibling;
+  if (n.nextSibling >= 0) links_[at(n.nextSibling)].previousSibling = n.previousSibling;
   n.parent = n.nextSibling = n.previousSibling = -1;
 }
 
 void TransformStore::setParent(int slot, int parent) {
-  if (node(slot).parent == parent) return;
+  if (links_[at(slot)].parent == parent) return;
   unlink(slot);
   if (parent < 0) return;
-  Node& n = node(slot);
-  Node& p = node(parent);
+  Links& n = links_[at(slot)];
+  Links& p = links_[at(parent)];
   n.parent = parent;
   n.nextSibling = p.firstChild;
-  if (p.firstChild >= 0) node(p.firstChild).previousSibling = slot;
+  if (p.firstChild >= 0) links_[at(p.firstChild)].previousSibling = slot;
   p.firstChild = slot;
 }
 
 void TransformStore::becameStale(int slot) {
-  Node& n = node(slot);
-  n.flags |= kDirty | kRotationStale;
-  if (!(n.flags & kListed)) {
-    n.flags |= kListed;
-    listed_.push_back(slot);
-  }
-  for (int c = n.firstChild; c >= 0; c = node(c).nextSibling) {
-    if (node(c).flags & kDirty) continue;  // its subtree is dirty too
-    changes_[static_cast<std::size_t>(c)] = kAllChannels;
-    becameStale(c);
+  const auto markDirty = [this](int s) {
+    std::uint8_t& flags = flags_[at(s)];
+    flags |= kDirty | kRotationStale;
+    if (!(flags & kListed)) {
+      flags |= kListed;
+      listed_.push_back(s);
+    }
+  };
+  markDirty(slot);
+  for (int c = links_[at(slot)].firstChild; c >= 0; c = links_[at(c)].nextSibling) {
+    if (flags_[at(c)] & kDirty) continue;  // its subtree is dirty too
+    changes_[at(c)] = kAllChannels;
+    if (links_[at(c)].firstChild < 0)
+      markDirty(c);  // a leaf, the common child: no call
+    else
+      becameStale(c);
   }
 }
 
 void TransformStore::resolve(int slot) {
-  Node& n = node(slot);
-  Affine& local = localMatrix_[static_cast<std::size_t>(slot)];
-  if (n.flags & kLocalStale) {
-    local = localMatrix(n.local);
-    n.flags &= static_cast<std::uint8_t>(~kLocalStale);
-  }
-  World& w = world_[static_cast<std::size_t>(slot)];
-  if (n.parent >= 0) {
-    if (dirty(n.parent)) resolve(n.parent);
-    w.matrix = product(world_[static_cast<std::size_t>(n.parent)].matrix, local);
-  } else {
-    w.matrix = local;
-  }
-  n.flags &= static_cast<std::uint8_t>(~kDirty);
+  const int parent = links_[at(slot)].parent;
+  if (parent >= 0 && dirty(parent)) resolve(parent);
+  std::uint8_t& flags = flags_[at(slot)];
+  computeWorld(local_[at(slot)], flags & kLocalStale, localMatrix_[at(slot)],
+               parent >= 0 ? &world_[at(parent)] : nullptr, world_[at(slot)]);
+  flags &= static_cast<std::uint8_t>(~(kDirty | kLocalStale));
 }
 
 void TransformStore::resolveRotation(int slot) {
   // Only a clean slot keeps its rotation, so that a change marks it stale with the matrix.
   if (dirty(slot)) resolve(slot);
-  Node& n = node(slot);
-  glm::quat& rotation = world_[static_cast<std::size_t>(slot)].rotation;
-  rotation = n.parent >= 0 ? worldRotation(n.parent) * n.local.rotation : n.local.rotation;
-  n.flags &= static_cast<std::uint8_t>(~kRotationStale);
+  const int parent = links_[at(slot)].parent;
+  const glm::quat& local = local_[at(slot)].rotation;
+  rotation_[at(slot)] = parent >= 0 ? worldRotation(parent) * local : local;
+  flags_[at(slot)] &= static_cast<std::uint8_t>(~kRotationStale);
 }
 
 void TransformStore::flush() {
   // Resolving a slot resolves its dirty ancestors first, so parents go before children
-  // whatever order the slots were listed in.
+  // whatever order the slots were listed in. The arrays are held in locals: the flag
+  // writes could otherwise alias them, and they would be read again for every slot.
+  std::uint8_t* const flags = flags_.data();
+  const Links* const links = links_.data();
+  const Local* const local = local_.data();
+  Affine* const localMatrix = localMatrix_.data();
+  Affine* const world = world_.data();
   for (const int slot : listed_) {
-    Node& n = node(slot);
-    n.flags &= static_cast<std::uint8_t>(~kListed);
-    if ((n.flags & (kDirty | kFree)) == kDirty) resolve(slot);
+    const std::size_t i = at(slot);
+    const std::uint8_t f = flags[i] & static_cast<std::uint8_t>(~kListed);
+    flags[i] = f;
+    if ((f & (kDirty | kFree)) != kDirty) continue;
+    const int parent = links[i].parent;
+    if (parent >= 0 && (flags[at(parent)] & kDirty)) resolve(parent);
+    computeWorld(local[i], f & kLocalStale, localMatrix[i], parent >= 0 ? &world[at(parent)] : nullptr, world[i]);
+    flags[i] = f & static_cast<std::uint8_t>(~(kDirty | kLocalStale));
   }
   listed_.clear();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The transform store: the poses of a scene's transforms side by side, one slot each.
 //
-// A slot holds the local position, rotation and scale, the links to its parent, first child
-// and siblings, the cached local and world matrices and the world rotation. Transform is
-// the handle the rest of the code uses: its pose lives here, at its index.
+// A slot's values live in dense arrays of their own, indexed by slot: the local position,
+// rotation and scale; the state flags; the links to its parent, first child and siblings;
+// the cached local and world matrices; the world rotation. A loop over slots touches only
+// the arrays it needs. Transform is the handle the rest of the code uses: its pose lives
+// here, at its index.
 //
 // A pose write marks the slot dirty (and its subtree, walked through the store's child
 // links, stopping at slots already dirty: their subtrees are dirty too) and lists it once.
@@ -40,21 +42,20 @@ namespace engine {
 
 class Transform;
 
-// An affine 3x4 matrix, by rows: columns 0..2 are the local axes (scaled) in world space,
-// column 3 the position. Rows of four floats keep products in whole vector operations.
-struct Affine {
-  glm::vec4 row[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+// An affine matrix, by columns: columns 0..2 are the local axes (scaled) in world space
+// (w = 0), column 3 the position (w = 1). It is the column-major 4x4 matrix without its
+// constant last row, so products are whole vector operations, the position is one
+// contiguous column and a draw instance is a straight copy.
+struct alignas(16) Affine {
+  glm::vec4 col[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
-  glm::vec3 position() const { return {row[0].w, row[1].w, row[2].w}; }
-  glm::vec3 axis(int i) const { return {row[0][i], row[1][i], row[2][i]}; }
-  glm::vec3 transformPoint(const glm::vec3& p) const { return apply(glm::vec4(p, 1.0f)); }
-  glm::vec3 transformVector(const glm::vec3& v) const { return apply(glm::vec4(v, 0.0f)); }
-  glm::mat4 toMat4() const {
-    return {glm::vec4(axis(0), 0.0f), glm::vec4(axis(1), 0.0f), glm::vec4(axis(2), 0.0f), glm::vec4(position(), 1.0f)};
+  glm::vec3 position() const { return glm::vec3(col[3]); }
+  glm::vec3 axis(int i) const { return glm::vec3(col[i]); }
+  glm::vec3 transformPoint(const glm::vec3& p) const { return transformVector(p) + position(); }
+  glm::vec3 transformVector(const glm::vec3& v) const {
+    return glm::vec3(col[0]) * v.x + glm::vec3(col[1]) * v.y + glm::vec3(col[2]) * v.z;
   }
-
- private:
-  glm::vec3 apply(const glm::vec4& v) const { return {glm::dot(row[0], v), glm::dot(row[1], v), glm::dot(row[2], v)}; }
+  glm::mat4 toMat4() const { return {col[0], col[1], col[2], col[3]}; }
 };
 
 class TransformStore {
@@ -84,22 +85,22 @@ class TransformStore {
   void release(int slot);
   int size() const { return live_; }
   // Slots in use or free: every slot index is below it.
-  int slotCount() const { return static_cast<int>(nodes_.size()); }
+  int slotCount() const { return static_cast<int>(owners_.size()); }
 
-  const Local& local(int slot) const { return node(slot).local; }
-  int parentOf(int slot) const { return node(slot).parent; }
+  const Local& local(int slot) const { return local_[at(slot)]; }
+  int parentOf(int slot) const { return links_[at(slot)].parent; }
   // The transform at the slot (nullptr for a free slot).
-  Transform* ownerOf(int slot) const { return owners_[static_cast<std::size_t>(slot)]; }
-  bool dirty(int slot) const { return node(slot).flags & kDirty; }
+  Transform* ownerOf(int slot) const { return owners_[at(slot)]; }
+  bool dirty(int slot) const { return flags_[at(slot)] & kDirty; }
 
   // Exact world values (resolved on demand).
   const Affine& worldMatrix(int slot) {
     if (dirty(slot)) resolve(slot);
-    return world_[static_cast<std::size_t>(slot)].matrix;
+    return world_[at(slot)];
   }
   const glm::quat& worldRotation(int slot) {
-    if (node(slot).flags & kRotationStale) resolveRotation(slot);
-    return world_[static_cast<std::size_t>(slot)].rotation;
+    if (flags_[at(slot)] & kRotationStale) resolveRotation(slot);
+    return rotation_[at(slot)];
   }
 
   // Brings every dirty slot up to date, parents before children.
@@ -109,22 +110,57 @@ class TransformStore {
 
   // Writes of a local pose with the same effect as Transform's, except that the channels
   // in `quiet` keep their bit as it was (a consumer writing without telling itself).
-  void writeLocalPosition(int slot, const glm::vec3& position, std::uint8_t quiet) {
-    localForWrite(slot).position = position;
-    poseChanged(slot, quiet);
+  void writeLocalPosition(int slot, const glm::vec3& p, std::uint8_t quiet) {
+    quietWriter(quiet).position(slot, p.x, p.y, p.z);
   }
-  void writeLocalPose(int slot, const glm::vec3& position, const glm::quat& rotation, std::uint8_t quiet) {
-    Local& l = localForWrite(slot);
-    l.position = position;
-    l.rotation = rotation;
-    poseChanged(slot, quiet);
+  void writeLocalPose(int slot, const glm::vec3& p, const glm::quat& q, std::uint8_t quiet) {
+    quietWriter(quiet).pose(slot, p.x, p.y, p.z, q.w, q.x, q.y, q.z);
   }
 
+  // Writes of many local poses in a row: the store's arrays are held in registers across
+  // the writes (valid while no slot is allocated).
+  class Writer {
+   public:
+    // Component by component, so that no vector is put together in memory first.
+    void position(int slot, float x, float y, float z) {
+      glm::vec3& p = local_[slot].position;
+      p.x = x, p.y = y, p.z = z;
+      changed(slot);
+    }
+    void pose(int slot, float x, float y, float z, float qw, float qx, float qy, float qz) {
+      Local& l = local_[slot];
+      l.position.x = x, l.position.y = y, l.position.z = z;
+      l.rotation.w = qw, l.rotation.x = qx, l.rotation.y = qy, l.rotation.z = qz;
+      changed(slot);
+    }
+
+   private:
+    friend class TransformStore;
+    Writer(TransformStore& store, std::uint8_t quiet)
+        : store_(store),
+          local_(store.local_.data()),
+          flags_(store.flags_.data()),
+          changes_(store.changes_.data()),
+          told_(static_cast<std::uint8_t>(~quiet)) {}
+    void changed(int slot) {
+      changes_[slot] |= told_;
+      const std::uint8_t flags = flags_[slot];
+      flags_[slot] = flags | kLocalStale;
+      if (!(flags & kDirty)) store_.becameStale(slot);
+    }
+    TransformStore& store_;
+    Local* local_;
+    std::uint8_t* flags_;
+    std::uint8_t* changes_;
+    std::uint8_t told_;
+  };
+  Writer quietWriter(std::uint8_t quiet) { return Writer(*this, quiet); }
+
+  // The change record itself, a byte by slot (for a consumer scanning its own slots).
+  const std::uint8_t* changeRecord() const { return changes_.data(); }
   // Whether the slot's world values changed since the channel's bit was last cleared.
-  bool changed(int slot, Channel channel) const { return changes_[static_cast<std::size_t>(slot)] & channel; }
-  void clearChange(int slot, Channel channel) {
-    changes_[static_cast<std::size_t>(slot)] &= static_cast<std::uint8_t>(~channel);
-  }
+  bool changed(int slot, Channel channel) const { return changes_[at(slot)] & channel; }
+  void clearChange(int slot, Channel channel) { changes_[at(slot)] &= static_cast<std::uint8_t>(~channel); }
   // fn(slot) for every slot changed for the channel, in slot order, its bit cleared first.
   template <typename Fn>
   void takeChanges(Channel channel, Fn&& fn) {
@@ -148,50 +184,43 @@ class TransformStore {
   static constexpr std::uint8_t kFree = 4;
   static constexpr std::uint8_t kLocalStale = 8;  // local matrix stale
   static constexpr std::uint8_t kRotationStale = 16;
+  static constexpr std::uint8_t kFreshFlags = kDirty | kLocalStale | kRotationStale;
 
-  // The write side of a slot, one cache line.
-  struct alignas(64) Node {
-    Local local;
+  // A slot's place in the hierarchy.
+  struct Links {
     int parent = -1;
     int firstChild = -1;
     int nextSibling = -1;
     int previousSibling = -1;
-    std::uint8_t flags = kDirty | kLocalStale | kRotationStale;
-  };
-  // The read side, one cache line.
-  struct alignas(64) World {
-    Affine matrix;
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
 
   TransformStore() = default;
   ~TransformStore() = default;
 
-  Node& node(int slot) { return nodes_[static_cast<std::size_t>(slot)]; }
-  const Node& node(int slot) const { return nodes_[static_cast<std::size_t>(slot)]; }
-  Local& localForWrite(int slot) { return node(slot).local; }
+  static std::size_t at(int slot) { return static_cast<std::size_t>(slot); }
+  Local& localForWrite(int slot) { return local_[at(slot)]; }
   // The slot's own pose changed: its world values and those of its subtree are stale.
-  void poseChanged(int slot, std::uint8_t quiet = 0) {
-    changes_[static_cast<std::size_t>(slot)] |= static_cast<std::uint8_t>(~quiet);
-    Node& n = node(slot);
-    n.flags |= kLocalStale;
-    if (!(n.flags & kDirty)) becameStale(slot);
-  }
+  void poseChanged(int slot) { Writer(*this, 0).changed(slot); }
   // Marks a clean slot and its clean descendants dirty.
   void becameStale(int slot);
   // Links the slot as a child of parent (-1: none).
   void setParent(int slot, int parent);
   void unlink(int slot);
+  // Brings a dirty slot up to date, with its dirty ancestors first.
   void resolve(int slot);
   void resolveRotation(int slot);
   // Copies a slot's pose into another store and releases it here; returns the new slot.
   int moveSlotTo(int slot, TransformStore& to);
 
-  std::vector<Node> nodes_;
-  std::vector<World> world_;
-  std::vector<Affine> localMatrix_;
+  // Every array is indexed by slot.
+  std::vector<Local> local_;
+  std::vector<std::uint8_t> flags_;
+  std::vector<Links> links_;
+  std::vector<Affine> localMatrix_;  // cached until the local pose changes
+  std::vector<Affine> world_;
+  std::vector<glm::quat> rotation_;  // the world rotation, built when asked for
   std::vector<Transform*> owners_;
-  std::vector<std::uint8_t> changes_;  // by slot, padded to whole words
+  std::vector<std::uint8_t> changes_;  // padded to whole words
   std::vector<int> free_;
   std::vector<int> listed_;
   int live_ = 0;

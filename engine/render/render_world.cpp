@@ -132,7 +132,12 @@ const std::vector<RenderBatch*>& RenderWorld::batches() {
 }
 
 void RenderWorld::refreshMoved() {
-  store_.takeChanges(TransformStore::kRenderChannel, [this](int storeSlot) { refreshAt(storeSlot); });
+  // Most changed slots carry no renderer (an element's root, whose body draws): they are
+  // passed over without a call.
+  store_.takeChanges(TransformStore::kRenderChannel, [this](int storeSlot) {
+    const auto at = static_cast<std::size_t>(storeSlot);
+    if (at < firstAt_.size() && firstAt_[at] >= 0) refreshAt(storeSlot);
+  });
   for (const int id : foreign_) refresh(id);
 }
 

@@ -29,6 +29,14 @@ SwarmStepLanes::Affine AffineOf(const glm::mat4& m) {
   }
   return affine;
 }
+
+// Whether a batch of rows all have the group (a fixed-length test, in vector operations).
+bool sameGroup(const int* groups, int group) {
+  int differ = 0;
+  for (int i = 0; i < SwarmStepLanes::kBatch; ++i) differ |= groups[i] ^ group;
+  return differ == 0;
+}
+
 }  // namespace
 
 SwarmManager::SwarmManager() = default;
@@ -119,7 +127,7 @@ void SwarmManager::fixedUpdate() {
     }
     lanes_.integrate(passCount, params, ColumnsAt(first));
     WriteBack(first, passCount);
-    FinishPass(first, passCount);
+    FinishPass();
     first += passCount;
   }
 }
@@ -131,29 +139,58 @@ void SwarmManager::lateUpdate() { nearPlayer_ = false; }
 void SwarmManager::onDestroy() { table_.clear(); }
 
 int SwarmManager::SyncPass(int first, int count, SwarmStepLanes::Params& params) {
-  const engine::TransformStore& store = table_.store();
+  const std::uint8_t* changes = table_.store().changeRecord();
   const int* poses = table_.poseSlots();
   const int* parents = table_.parentSlots();
-  const int* groups = table_.groups();
-  const SwarmGroupSlots& slots = table_.groupSlots();
-  const float *groupX = slots.x(), *groupY = slots.y(), *groupZ = slots.z(), *loose = slots.loose();
-  if (poses[first] >= 0 && store.changed(poses[first], engine::TransformStore::kMotionChannel)) table_.readPose(first);
+  constexpr std::uint8_t motion = engine::TransformStore::kMotionChannel;
+  if (poses[first] >= 0 && (changes[poses[first]] & motion)) table_.readPose(first);
   if (poses[first] < 0) return 0;
   const int parent = parents[first];
   SetPassParent(parent, params);
-  for (int i = 0; i < count; ++i) {
-    const int row = first + i;
-    if (poses[row] >= 0 && store.changed(poses[row], engine::TransformStore::kMotionChannel)) table_.readPose(row);
-    if (poses[row] < 0 || parents[row] != parent) return i;
-    SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
-    const int j = SwarmStepLanes::slotOf(i);
-    const int group = groups[row];
-    lanes.anchorX[j] = groupX[group];
-    lanes.anchorY[j] = groupY[group];
-    lanes.anchorZ[j] = groupZ[group];
-    lanes.loose[j] = loose[group];
+  int taken = count;
+  for (int row = first; row < first + count; ++row) {
+    if (poses[row] >= 0 && (changes[poses[row]] & motion)) table_.readPose(row);
+    if (poses[row] < 0 || parents[row] != parent) {
+      taken = row - first;
+      break;
+    }
   }
-  return count;
+  FillAnchors(first, taken);
+  return taken;
+}
+
+void SwarmManager::FillAnchors(int first, int count) {
+  // The elements of a group register one after another: each run of rows of one group
+  // takes the same anchor, filled in without a lookup per row.
+  const int* groups = table_.groups() + first;
+  const SwarmGroupSlots& slots = table_.groupSlots();
+  for (int i = 0; i < count;) {
+    const int group = groups[i];
+    int end = i + 1;
+    while (end + SwarmStepLanes::kBatch <= count && sameGroup(groups + end, group)) end += SwarmStepLanes::kBatch;
+    while (end < count && groups[end] == group) ++end;
+    const float x = slots.x()[group], y = slots.y()[group], z = slots.z()[group], loose = slots.loose()[group];
+    while (i < end) {
+      SwarmStepLanes::Batch& lanes = lanes_.batchOf(i);
+      const int from = SwarmStepLanes::slotOf(i);
+      const int to = std::min(SwarmStepLanes::kBatch, from + end - i);
+      if (from == 0 && to == SwarmStepLanes::kBatch) {
+        // A whole batch: fixed-length fills, in vector stores.
+        std::fill_n(lanes.anchorX, SwarmStepLanes::kBatch, x);
+        std::fill_n(lanes.anchorY, SwarmStepLanes::kBatch, y);
+        std::fill_n(lanes.anchorZ, SwarmStepLanes::kBatch, z);
+        std::fill_n(lanes.loose, SwarmStepLanes::kBatch, loose);
+      } else {
+        for (int j = from; j < to; ++j) {
+          lanes.anchorX[j] = x;
+          lanes.anchorY[j] = y;
+          lanes.anchorZ[j] = z;
+          lanes.loose[j] = loose;
+        }
+      }
+      i += to - from;
+    }
+  }
 }
 
 void SwarmManager::SetPassParent(int parent, SwarmStepLanes::Params& params) {
@@ -184,46 +221,43 @@ SwarmStepLanes::Columns SwarmManager::ColumnsAt(int first) {
 
 void SwarmManager::WriteBack(int first, int count) {
   // Straight into the store by slot, with the motion bit left as it was: a write of other
-  // code since the sync keeps its bit and is read at the next step.
-  constexpr std::uint8_t quiet = engine::TransformStore::kMotionChannel;
-  engine::TransformStore& store = table_.store();
+  // code since the sync keeps its bit and is read at the next step. Few rows draw an offset
+  // in a step: they are listed on the way without a branch per row (which would follow no
+  // pattern), for FinishPass.
+  engine::TransformStore::Writer writer = table_.store().quietWriter(engine::TransformStore::kMotionChannel);
   const int* poses = table_.poseSlots() + first;
   const float* x = table_.column(SwarmElemTable::kPosX) + first;
   const float* y = table_.column(SwarmElemTable::kPosY) + first;
   const float* z = table_.column(SwarmElemTable::kPosZ) + first;
-  for (int row = 0; row < count; ++row) {
-    const SwarmStepLanes::Batch& lanes = lanes_.batchOf(row);
-    const int j = SwarmStepLanes::slotOf(row);
-    const std::int32_t flags = lanes.flags[j];
-    if ((flags & SwarmStepLanes::kMoved) == 0) continue;
-    const glm::vec3 local(x[row], y[row], z[row]);
-    if ((flags & SwarmStepLanes::kTurned) == 0)
-      store.writeLocalPosition(poses[row], local, quiet);
-    else
-      store.writeLocalPose(poses[row], local, glm::quat(lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]),
-                           quiet);
-  }
-}
-
-void SwarmManager::FinishPass(int first, int count) {
-  // Few rows draw an offset in a step: batches without one are passed over whole. Lanes
-  // past the count carry neither flag.
   std::int32_t seen = 0;
+  int draws = 0;
   for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
     const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
-    std::int32_t any = 0;
-    for (const std::int32_t flags : lanes.flags) any |= flags;
-    seen |= any;
-    if ((any & SwarmStepLanes::kDraw) == 0) continue;
     const int n = std::min(SwarmStepLanes::kBatch, count - o);
-    for (int j = 0; j < n; ++j)
-      if ((lanes.flags[j] & SwarmStepLanes::kDraw) != 0) DrawOffset(first + o + j);
+    for (int j = 0; j < n; ++j) {
+      const std::int32_t flags = lanes.flags[j];
+      const int row = o + j;
+      seen |= flags;
+      draws_[draws] = first + row;
+      draws += (flags & SwarmStepLanes::kDraw) != 0;
+      if ((flags & SwarmStepLanes::kMoved) == 0) continue;
+      if ((flags & SwarmStepLanes::kTurned) == 0)
+        writer.position(poses[row], x[row], y[row], z[row]);
+      else
+        writer.pose(poses[row], x[row], y[row], z[row], lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]);
+    }
   }
+  drawCount_ = draws;
   if ((seen & SwarmStepLanes::kInside) != 0) nearPlayer_ = true;
 }
 
-void SwarmManager::DrawOffset(int row) {
+void SwarmManager::FinishPass() {
+  if (drawCount_ == 0) return;
   engine::RandomGenerator& random = engine::Random::generator();
+  for (int i = 0; i < drawCount_; ++i) DrawOffset(draws_[i], random);
+}
+
+void SwarmManager::DrawOffset(int row, engine::RandomGenerator& random) {
   const float radius = table_.groupSlots().maxRadius(table_.groups()[row]);
   const glm::vec3 delta = random.insideUnitSphere() * radius;
   table_.setValue(SwarmElemTable::kDeltaX, row, delta.x);

@@ -11,9 +11,9 @@
 // state per registered element, which the element reads and writes there through its
 // handle. The step walks the rows a lane-full at a time (a run of rows under one parent),
 // in three passes: sync (rows whose slot carries the store's motion bit, set by any write
-// of other code since, take the pose again; the group anchors go into the lanes), integrate
-// (the arithmetic, in vector code, straight over the table's columns, in and out of the
-// parent's space) and write-back (the poses, straight into the store by slot, leaving the
+// of other code since, take the pose again; the group anchors go into the lanes),
+// integrate (the arithmetic, in vector code, straight over the table's columns, in and out
+// of the parent's space) and write-back (the poses, straight into the store by slot, leaving the
 // motion bit as it was; then new offsets and the kill-radius flag, in list order).
 //
 // The step reaches transforms only through the table's store slots, which the table keeps
@@ -35,8 +35,9 @@ class Player;
 class SwarmElem;
 class SwarmGroup;
 namespace engine {
+class RandomGenerator;
 class Transform;
-}
+}  // namespace engine
 
 class SwarmManager : public CoreBehaviour {
   // First, so that allElems can refer to it.
@@ -83,19 +84,22 @@ class SwarmManager : public CoreBehaviour {
   };
 
   void OnElemDie(SwarmElem* elem);
-  // Brings up to count rows from first up to date with their transforms and puts their
-  // group anchors into the lanes, stopping before the first row under another parent than
-  // the first one's (whose transform goes into params) or whose transform left the table's
-  // store; returns how many rows the pass takes (none when the first row's left it).
+  // Brings up to count rows from first up to date with their transforms, stopping before
+  // the first row under another parent than the first one's (whose transform goes into
+  // params) or whose transform left the table's store; returns how many rows the pass takes
+  // (none when the first row's left it).
   int SyncPass(int first, int count, SwarmStepLanes::Params& params);
   void SetPassParent(int parent, SwarmStepLanes::Params& params);
+  // The rows' group anchors into the lanes.
+  void FillAnchors(int first, int count);
   SwarmStepLanes::Columns ColumnsAt(int first);
-  // Writes the pass's moved elements to their store slots: the step's only pose write.
+  // Writes the pass's moved elements to their store slots (the step's only pose write),
+  // sets the kill-radius flag and lists the rows whose offset delay ran out.
   void WriteBack(int first, int count);
-  // New offsets where the delay ran out, and the kill-radius flag.
-  void FinishPass(int first, int count);
+  // New offsets for the listed rows, in row order.
+  void FinishPass();
   // A new random offset around the group and a new delay before the next one.
-  void DrawOffset(int row);
+  void DrawOffset(int row, engine::RandomGenerator& random);
   void Sweep();
   void KillListed();
   void CacheParent(int parent);
@@ -104,6 +108,8 @@ class SwarmManager : public CoreBehaviour {
   std::vector<engine::Ref<SwarmElem>> killList_;
   ParentCache parentCache_;
   SwarmStepLanes lanes_;
+  int draws_[SwarmStepLanes::kCapacity];  // the rows of a pass due a new offset
+  int drawCount_ = 0;
   // Tuning read once per physics step.
   float changeDeltaDelayMax_ = 0;
 };

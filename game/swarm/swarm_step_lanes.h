@@ -4,9 +4,10 @@
 // kill-radius test, the offset delay and the floor test. The manager walks its element
 // table up to kCapacity rows at a time, every row of a pass under the same parent, and
 // integrate() runs straight over the table's columns, updating them in place (positions
-// included). The lanes bring in the group anchors, which the manager copies from the small
-// group table while it checks the rows, and take out the headings and flags, for the
-// manager to write the transforms from while they are in the first-level cache.
+// included). The lanes bring in the group anchors, which the manager fills in from the
+// small group table a run of rows of one group at a time, and take out the headings and
+// flags, for the manager to write the transforms from while they are in the first-level
+// cache.
 //
 // Positions come in and go out in the parent's space; the arithmetic runs in world space,
 // through the parent's affine transform and its inverse.

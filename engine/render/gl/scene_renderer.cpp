@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/frame_packing.h"
+#include "engine/render/frame_packing.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

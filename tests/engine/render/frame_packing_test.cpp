@@ -1,6 +1,6 @@
 // What the GL scene renderer uploads per frame, checked without a context: instance data
 // per renderer, transparent instances back to front, particles as six-vertex quads.
-#include "engine/render/gl/frame_packing.h"
+#include "engine/render/frame_packing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using engine::gl::kInstanceFloats;
-using engine::gl::kParticleFloats;
+using engine::kInstanceFloats;
+using engine::kParticleFloats;
 
 class FramePackingTest : public testing_support::SceneTest {
  protected:
@@ -41,7 +41,7 @@ class FramePackingTest : public testing_support::SceneTest {
 
 TEST_F(FramePackingTest, InstancesCarryMatrixAndColourInBatchOrderOrBackToFront) {
   fill({5, 20, 10, 20});
-  EXPECT_EQ(engine::gl::packInstances(batch, {0, 0, 0}, false, order, data), 4);
+  EXPECT_EQ(engine::packInstances(batch, {0, 0, 0}, false, order, data), 4);
   ASSERT_EQ(data.size(), 4u * kInstanceFloats);
   EXPECT_EQ(packedOrder(), (std::vector<int>{0, 1, 2, 3}));
   // Column-major matrix: the translation is floats 12..14; then the colour.
@@ -50,9 +50,9 @@ TEST_F(FramePackingTest, InstancesCarryMatrixAndColourInBatchOrderOrBackToFront)
   EXPECT_FLOAT_EQ(data[kInstanceFloats + 14], 20);
   EXPECT_FLOAT_EQ(data[kInstanceFloats + 17], 0.5f);
   // Far first; equal distances keep batch order. The buffers are reused, not appended to.
-  engine::gl::packInstances(batch, {0, 0, 0}, true, order, data);
+  engine::packInstances(batch, {0, 0, 0}, true, order, data);
   EXPECT_EQ(packedOrder(), (std::vector<int>{1, 3, 2, 0}));
-  engine::gl::packInstances(batch, {0, 0, 30}, true, order, data);
+  engine::packInstances(batch, {0, 0, 30}, true, order, data);
   EXPECT_EQ(packedOrder(), (std::vector<int>{0, 2, 1, 3})) << "distance from the camera, whichever side";
 }
 
@@ -62,14 +62,14 @@ TEST_F(FramePackingTest, ParticlesBecomeSixVerticesWithCornerColourAndHalfSize) 
   ps->startColor = {1, 0, 0, 0.5f};
   ps->emit(3, {4, 5, 6});
   std::vector<engine::ParticleSystem*> systems{ps, ps};
-  EXPECT_EQ(engine::gl::packParticles(systems, data), 2 * 3 * engine::gl::kParticleVertices);
+  EXPECT_EQ(engine::packParticles(systems, data), 2 * 3 * engine::kParticleVertices);
   const float* v = data.data();
   EXPECT_EQ(std::vector<float>(v, v + kParticleFloats), (std::vector<float>{4, 5, 6, -1, -1, 1, 0, 0, 0.5f, 1}));
   const float* last = data.data() + data.size() - kParticleFloats;
   EXPECT_FLOAT_EQ(last[3], -1);
   EXPECT_FLOAT_EQ(last[4], 1);
   ps->clear();
-  EXPECT_EQ(engine::gl::packParticles(systems, data), 0);
+  EXPECT_EQ(engine::packParticles(systems, data), 0);
   EXPECT_TRUE(data.empty());
 }
 

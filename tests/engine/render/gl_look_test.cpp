@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/render/gl/frame_packing.h"
+#include "engine/render/frame_packing.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using engine::gl::kShadowFloats;
+using engine::kShadowFloats;
 
 class BlobShadowTest : public testing_support::SceneTest {
  protected:
@@ -41,13 +41,13 @@ TEST_F(BlobShadowTest, OnlyMaterialsAskingForOneCastADiscScaledAndFadedWithTheir
   add(without, {9, 9, 9}, 1.0f, 1.0f);
   std::vector<engine::RenderBatch*> batches{&without, &withShadows};
   std::vector<float> out{42};
-  ASSERT_EQ(engine::gl::packBlobShadows(batches, out), 2);
+  ASSERT_EQ(engine::packBlobShadows(batches, out), 2);
   ASSERT_EQ(out.size(), 2u * kShadowFloats) << "the buffer is refilled, not appended to";
   // Per disc: the floor point under the renderer (x, z), the radius, the alpha.
   EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{1, -2, 0.5f, 0.6f}));
   EXPECT_EQ(std::vector<float>(out.begin() + 4, out.end()), (std::vector<float>{4, 5, 1.5f, 0.3f}));
   shadowed.blobShadowRadius = 0.0f;
-  EXPECT_EQ(engine::gl::packBlobShadows(batches, out), 0) << "a radius of 0 casts none";
+  EXPECT_EQ(engine::packBlobShadows(batches, out), 0) << "a radius of 0 casts none";
   EXPECT_TRUE(out.empty());
 }
 

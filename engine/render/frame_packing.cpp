@@ -1,7 +1,8 @@
-#include "engine/render/gl/frame_packing.h"
+#include "engine/render/frame_packing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -11,28 +12,15 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
 
-namespace engine::gl {
+namespace engine {
 
 namespace {
 
-// One instance: the world matrix column by column, then the colour.
+// One instance: the world matrix column by column (the affine columns are those of the
+// 4x4 matrix), then the colour.
 void storeInstance(const Affine& world, const glm::vec4& color, float* out) {
-  for (int c = 0; c < 3; ++c) {
-    const glm::vec3 axis = world.axis(c);
-    out[4 * c] = axis.x;
-    out[4 * c + 1] = axis.y;
-    out[4 * c + 2] = axis.z;
-    out[4 * c + 3] = 0.0f;
-  }
-  const glm::vec3 p = world.position();
-  out[12] = p.x;
-  out[13] = p.y;
-  out[14] = p.z;
-  out[15] = 1.0f;
-  out[16] = color.x;
-  out[17] = color.y;
-  out[18] = color.z;
-  out[19] = color.w;
+  std::memcpy(out, world.col, sizeof world.col);
+  std::memcpy(out + 16, &color, sizeof color);
 }
 
 }  // namespace
@@ -99,4 +87,4 @@ int packParticles(std::span<ParticleSystem* const> systems, std::vector<float>& 
   return static_cast<int>(out.size() / kParticleFloats);
 }
 
-}  // namespace engine::gl
+}  // namespace engine

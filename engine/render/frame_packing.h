@@ -18,11 +18,9 @@
 #include <vector>
 
 namespace engine {
+
 struct RenderBatch;
 class ParticleSystem;
-}  // namespace engine
-
-namespace engine::gl {
 
 constexpr int kInstanceFloats = 20;
 constexpr int kParticleFloats = 10;
@@ -39,4 +37,4 @@ int packBlobShadows(std::span<RenderBatch* const> batches, std::vector<float>& o
 // Packs every particle of the systems into out (cleared first). Returns the vertices.
 int packParticles(std::span<ParticleSystem* const> systems, std::vector<float>& out);
 
-}  // namespace engine::gl
+}  // namespace engine
