@@ -1,7 +1,5 @@
 #include "game/swarm/swarm_elem_pool.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/transform.h"
@@ -22,83 +20,48 @@ bool Resettable(const engine::Component& c) {
          dynamic_cast<const engine::MeshRenderer*>(&c) || dynamic_cast<const engine::SphereCollider*>(&c);
 }
 
-bool Poolable(const engine::GameObject& node) {
+bool PoolableTree(const engine::GameObject& node) {
   for (const auto& c : node.components())
     if (!Resettable(*c)) return false;
   for (const engine::Transform* child : node.transform().children())
-    if (!Poolable(child->gameObject())) return false;
+    if (!PoolableTree(child->gameObject())) return false;
   return true;
 }
 
 }  // namespace
 
-SwarmElemPool::Kind* SwarmElemPool::Find(const SwarmElem* prototype) {
-  if (!prototype) return nullptr;
-  for (Kind& kind : kinds_)
-    if (kind.prototype.get() == prototype) return &kind;
-  return nullptr;
-}
-
-SwarmElemPool::Kind& SwarmElemPool::KindOf(const SwarmElem& prototype) {
-  if (Kind* found = Find(&prototype)) return *found;
-  // Templates unloaded since go first, with their kept elements: their remapping tables
-  // hold the templates' addresses.
-  std::erase_if(kinds_, [this](const Kind& kind) {
-    if (kind.prototype) return false;
-    for (const engine::Ref<SwarmElem>& elem : kind.kept)
-      if (elem) scene_.destroy(&elem->gameObject());
-    return true;
-  });
-  Kind& kind = kinds_.emplace_back();
-  kind.prototype = const_cast<SwarmElem*>(&prototype);
-  kind.poolable = Poolable(prototype.gameObject());
-  return kind;
-}
-
-engine::Transform& SwarmElemPool::Keeper() {
-  if (!keeper_) {
-    keeper_ = scene_.createObject("SwarmElemPool");
-    keeper_->setActive(false);
-  }
-  return keeper_->transform();
+bool SwarmElemPool::Poolable(const SwarmElem& prototype) {
+  for (const Known& known : known_)
+    if (known.prototype.get() == &prototype) return known.poolable;
+  std::erase_if(known_, [](const Known& known) { return !known.prototype; });
+  known_.push_back({const_cast<SwarmElem*>(&prototype), PoolableTree(prototype.gameObject())});
+  return known_.back().poolable;
 }
 
 SwarmElem* SwarmElemPool::Make(const SwarmElem& prototype, engine::Transform* parent) {
-  Kind& kind = KindOf(prototype);
-  while (kind.poolable && !kind.kept.empty()) {
-    SwarmElem* elem = kind.kept.back().get();
-    kind.kept.pop_back();
-    if (!elem) continue;  // destroyed while kept
-    engine::GameObject& object = elem->gameObject();
-    if (!engine::Cloner::reuse(prototype.gameObject(), object, parent, kind.map)) {
-      scene_.destroy(&object);
-      continue;
-    }
+  if (!Poolable(prototype)) return engine::instantiate(prototype, parent);
+  SwarmElem* elem = nullptr;
+  if (engine::GameObject* kept = Take(prototype.gameObject(), parent)) {
+    elem = kept->getComponent<SwarmElem>();
     elem->Revive();
-    elem->madeFrom = const_cast<SwarmElem*>(&prototype);
-    return elem;
+  } else {
+    elem = engine::instantiate(prototype, parent);
   }
-  SwarmElem* elem = engine::instantiate(prototype, parent);
-  if (kind.poolable) elem->madeFrom = const_cast<SwarmElem*>(&prototype);
+  elem->madeFrom = const_cast<SwarmElem*>(&prototype);
   return elem;
 }
 
 void SwarmElemPool::Release(SwarmElem& elem) {
   engine::GameObject& object = elem.gameObject();
-  const Kind* kind = Find(elem.madeFrom.get());
-  if (kind && kind->poolable && object.scene() == &scene_ && object.alive())
-    scene_.recycle(&object, *this);
+  // Only copies of a template that takes part carry the template they were made from.
+  const SwarmElem* prototype = elem.madeFrom.get();
+  if (prototype && object.scene() == &scene() && object.alive())
+    TemplatePool::Release(object, prototype->gameObject());
   else if (engine::Scene* owner = object.scene())
     owner->destroy(&object);
 }
 
-void SwarmElemPool::recycled(engine::GameObject& object, engine::Object*) {
-  SwarmElem* elem = object.alive() ? object.getComponent<SwarmElem>() : nullptr;
-  Kind* kind = elem ? Find(elem->madeFrom.get()) : nullptr;
-  if (!kind) {
-    if (object.alive()) scene_.destroy(&object);
-    return;
-  }
+void SwarmElemPool::kept(engine::GameObject& object) {
   // Listeners from elsewhere went with the old life, as they would with the object.
   targets_.clear();
   object.getComponentsInChildren(targets_, true);
@@ -106,14 +69,4 @@ void SwarmElemPool::recycled(engine::GameObject& object, engine::Object*) {
     target->onHit.clear();
     target->onDie.clear();
   }
-  object.transform().setParent(&Keeper(), false);
-  kind->kept.emplace_back(elem);
-}
-
-int SwarmElemPool::KeptCount() const {
-  int count = 0;
-  for (const Kind& kind : kinds_)
-    count += static_cast<int>(std::count_if(kind.kept.begin(), kind.kept.end(),
-                                            [](const engine::Ref<SwarmElem>& e) { return static_cast<bool>(e); }));
-  return count;
 }

@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/reflection.h"
-#include "engine/core/scene.h"
+#include "toolkit/pooling/template_pool.h"
 
 class HitTarget;
 class SwarmElem;
@@ -31,11 +30,9 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-class SwarmElemPool final : public engine::Recycler {
+class SwarmElemPool final : public VORN::OndraToolkit::Pooling::TemplatePool {
  public:
-  explicit SwarmElemPool(engine::Scene& scene) : scene_(scene) {}
-  SwarmElemPool(const SwarmElemPool&) = delete;
-  SwarmElemPool& operator=(const SwarmElemPool&) = delete;
+  explicit SwarmElemPool(engine::Scene& scene) : TemplatePool(scene, "SwarmElemPool") {}
 
   // A new element of the template under parent (which is in this pool's scene): a kept one
   // made a new copy, or a copy made now. Not registered yet.
@@ -43,24 +40,17 @@ class SwarmElemPool final : public engine::Recycler {
   // The swept element leaves play: kept at the end of the frame when its template takes
   // part, destroyed otherwise.
   void Release(SwarmElem& elem);
-  // Elements waiting to be handed out again, over every template.
-  int KeptCount() const;
 
  private:
-  struct Kind {
+  struct Known {
     engine::Ref<SwarmElem> prototype;
     bool poolable = false;
-    engine::CloneContext map;  // the template's objects to the element being reused
-    std::vector<engine::Ref<SwarmElem>> kept;
   };
 
-  void recycled(engine::GameObject& object, engine::Object* prototype) override;
-  Kind& KindOf(const SwarmElem& prototype);
-  Kind* Find(const SwarmElem* prototype);
-  engine::Transform& Keeper();
+  // Whether the template's copies take part (its parts are judged once).
+  bool Poolable(const SwarmElem& prototype);
+  void kept(engine::GameObject& object) override;
 
-  engine::Scene& scene_;
-  engine::Ref<engine::GameObject> keeper_;
-  std::vector<Kind> kinds_;
-  std::vector<HitTarget*> targets_;  // scratch of recycled
+  std::vector<Known> known_;
+  std::vector<HitTarget*> targets_;  // scratch of kept
 };

@@ -47,8 +47,9 @@ void TemplatePool::recycled(engine::GameObject& object, engine::Object* tag) {
     scene_.destroy(&object);
     return;
   }
+  kept(object);
   if (!keeper_) {
-    keeper_ = scene_.createObject("TemplatePool");
+    keeper_ = scene_.createObject(keeperName_);
     keeper_->setActive(false);
   }
   object.transform().setParent(&keeper_->transform(), false);

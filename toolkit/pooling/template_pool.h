@@ -5,7 +5,8 @@
 // then wait inactive under the pool's own root object; Take makes one of them a new copy
 // of its template under a parent (Cloner::reuse). Only templates whose parts are all set
 // again by their fields and callbacks belong here: the caller decides, and releases copies
-// of other templates to destruction.
+// of other templates to destruction. A pool for one kind of copy derives from it and tidies
+// what a copy's old life left (kept) before the copy waits.
 
 #include <vector>
 
@@ -15,9 +16,11 @@
 
 namespace VORN::OndraToolkit::Pooling {
 
-class TemplatePool final : public engine::Recycler {
+class TemplatePool : public engine::Recycler {
  public:
-  explicit TemplatePool(engine::Scene& scene) : scene_(scene) {}
+  explicit TemplatePool(engine::Scene& scene, const char* keeperName = "TemplatePool")
+      : scene_(scene), keeperName_(keeperName) {}
+  virtual ~TemplatePool() = default;
   TemplatePool(const TemplatePool&) = delete;
   TemplatePool& operator=(const TemplatePool&) = delete;
 
@@ -27,6 +30,11 @@ class TemplatePool final : public engine::Recycler {
   // Keeps the copy of prototype from the end of the frame on.
   void Release(engine::GameObject& copy, const engine::GameObject& prototype);
   int KeptCount() const;
+
+ protected:
+  engine::Scene& scene() const { return scene_; }
+  // A released copy whose life has just ended, before it waits under the pool's root.
+  virtual void kept(engine::GameObject&) {}
 
  private:
   struct Kind {
@@ -38,6 +46,7 @@ class TemplatePool final : public engine::Recycler {
   Kind& KindOf(const engine::GameObject& prototype);
 
   engine::Scene& scene_;
+  const char* keeperName_;
   engine::Ref<engine::GameObject> keeper_;
   std::vector<Kind> kinds_;
 };
