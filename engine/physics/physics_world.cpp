@@ -5,7 +5,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
-#include <new>
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -149,7 +148,7 @@ void PhysicsWorld::refreshShape(int slot) {
     return placeSphere(slot, sphere);
   }
   Shape& shape = shapes_[static_cast<std::size_t>(slot)];
-  ::new (static_cast<void*>(&shape)) Shape(c->worldShape());
+  shape = c->worldShape();
   grid_.place(slot, engine::boundsOf(shape));
 }
 
