@@ -22,7 +22,11 @@ class RenderWorld;
 
 class MeshRenderer : public Component, public TweenTarget {
  public:
-  glm::vec4 color{1.0f};  // tint multiplied with the material colour
+  // The tint multiplied with the material colour; a registered renderer's batch keeps a
+  // copy beside its world matrix, so packing reads no renderer.
+  const glm::vec4& color() const { return color_; }
+  void setColor(const glm::vec4& color);
+  void setAlpha(float alpha);
 
   Mesh* mesh() const { return mesh_.get(); }
   void setMesh(Mesh* mesh);
@@ -47,6 +51,7 @@ class MeshRenderer : public Component, public TweenTarget {
   friend struct MeshRendererFields;
   void changed();
 
+  glm::vec4 color_{1.0f};
   Ref<Mesh> mesh_;
   Ref<Material> material_;
   std::string sortingLayerName_{"Default"};

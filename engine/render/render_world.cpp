@@ -106,7 +106,7 @@ void RenderWorld::attach(MeshRenderer* renderer, RenderBatch& batch) {
   l.batch = &batch;
   l.batchIndex = renderer->batchIndex_;
   batch.renderers.push_back(renderer);
-  batch.worlds.push_back(renderer->transform().worldMatrix());
+  batch.instances.push_back({renderer->transform().worldMatrix(), renderer->color()});
 }
 
 void RenderWorld::detach(MeshRenderer* renderer) {
@@ -114,12 +114,12 @@ void RenderWorld::detach(MeshRenderer* renderer) {
   const int index = renderer->batchIndex_;
   MeshRenderer* last = batch.renderers.back();
   batch.renderers[index] = last;
-  batch.worlds[static_cast<std::size_t>(index)] = batch.worlds.back();
+  batch.instances[static_cast<std::size_t>(index)] = batch.instances.back();
   last->batchIndex_ = index;
   if (last->worldId_ >= 0) links_[static_cast<std::size_t>(last->worldId_)].batchIndex = index;
   if (renderer->worldId_ >= 0) links_[static_cast<std::size_t>(renderer->worldId_)].batch = nullptr;
   batch.renderers.pop_back();
-  batch.worlds.pop_back();
+  batch.instances.pop_back();
   renderer->batch_ = nullptr;
   renderer->batchIndex_ = -1;
   if (batch.renderers.empty()) orderDirty_ = true;
@@ -143,7 +143,7 @@ void RenderWorld::refreshMoved() {
 
 void RenderWorld::refresh(int id) {
   const MeshRenderer* r = byId_[static_cast<std::size_t>(id)];
-  r->batch_->worlds[static_cast<std::size_t>(r->batchIndex_)] = r->transform().worldMatrix();
+  r->batch_->instances[static_cast<std::size_t>(r->batchIndex_)].world = r->transform().worldMatrix();
 }
 
 void RenderWorld::refreshAt(int storeSlot) {
@@ -153,7 +153,7 @@ void RenderWorld::refreshAt(int storeSlot) {
     const Link& l = links_[static_cast<std::size_t>(id)];
     const int next = l.next;
     if (l.transform == owner) {
-      l.batch->worlds[static_cast<std::size_t>(l.batchIndex)] = store_.worldMatrix(storeSlot);
+      l.batch->instances[static_cast<std::size_t>(l.batchIndex)].world = store_.worldMatrix(storeSlot);
     } else {
       // The transform moved to another slot or store: file the renderer again.
       unlink(id);
