@@ -133,10 +133,14 @@ const std::vector<RenderBatch*>& RenderWorld::batches() {
 
 void RenderWorld::refreshMoved() {
   // Most changed slots carry no renderer (an element's root, whose body draws): they are
-  // passed over without a call.
+  // passed over after one load. A slot's usual renderer, still filed under its transform,
+  // is copied inline; anything else takes the call.
   store_.takeChanges(TransformStore::kRenderChannel, [this](int storeSlot) {
     const auto at = static_cast<std::size_t>(storeSlot);
-    if (at < firstAt_.size() && firstAt_[at] >= 0) refreshAt(storeSlot);
+    if (at >= firstAt_.size() || firstAt_[at] < 0) return;
+    const Link& l = links_[static_cast<std::size_t>(firstAt_[at])];
+    if (l.next >= 0 || l.transform != store_.ownerOf(storeSlot)) return refreshAt(storeSlot);
+    l.batch->instances[static_cast<std::size_t>(l.batchIndex)].world = store_.worldMatrix(storeSlot);
   });
   for (const int id : foreign_) refresh(id);
 }
@@ -147,7 +151,6 @@ void RenderWorld::refresh(int id) {
 }
 
 void RenderWorld::refreshAt(int storeSlot) {
-  if (static_cast<std::size_t>(storeSlot) >= firstAt_.size()) return;
   const Transform* owner = store_.ownerOf(storeSlot);
   for (int id = firstAt_[static_cast<std::size_t>(storeSlot)]; id >= 0;) {
     const Link& l = links_[static_cast<std::size_t>(id)];

@@ -97,7 +97,8 @@ class RenderWorld {
   // Files the renderer under its transform's store slot, or as foreign.
   void link(int id);
   void unlink(int id);
-  void refreshAt(int storeSlot);
+  // Every renderer filed at the slot (called with one there), filed again where it moved.
+  [[gnu::noinline]] void refreshAt(int storeSlot);
 
   // Where a renderer is found from its transform's store slot.
   struct Link {
