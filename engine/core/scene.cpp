@@ -116,6 +116,7 @@ void Scene::awakenComponent(Component* c) {
 void Scene::enableComponent(Component* c) {
   if (c->enabledState_) return;
   c->enabledState_ = true;
+  markCallable(c);
   queueStart(c);
   c->onEnable();
 }
@@ -123,6 +124,7 @@ void Scene::enableComponent(Component* c) {
 void Scene::disableComponent(Component* c) {
   if (!c->enabledState_) return;
   c->enabledState_ = false;
+  markCallable(c);
   c->onDisable();
 }
 
@@ -139,7 +141,14 @@ void Scene::registerComponent(Component* c) {
     if (!(c->frameCallbacks_ & (1 << k))) continue;
     c->callbackIndex_[k] = static_cast<int>(callbackLists_[k].size());
     callbackLists_[k].push_back(c);
+    callable_[k].push_back(c->started_ && c->enabledState_);
   }
+}
+
+void Scene::markCallable(const Component* c) {
+  const bool callable = c->started_ && c->enabledState_;
+  for (int k = 0; k < kFrameCallbackCount; ++k)
+    if (c->callbackIndex_[k] >= 0) callable_[k][static_cast<std::size_t>(c->callbackIndex_[k])] = callable;
 }
 
 void Scene::unregisterComponent(Component* c) {
@@ -149,6 +158,7 @@ void Scene::unregisterComponent(Component* c) {
   for (int k = 0; k < kFrameCallbackCount; ++k) {
     if (c->callbackIndex_[k] < 0) continue;
     callbackLists_[k][c->callbackIndex_[k]] = nullptr;
+    callable_[k][static_cast<std::size_t>(c->callbackIndex_[k])] = false;
     c->callbackIndex_[k] = -1;
   }
   componentHoles_ = true;
@@ -168,6 +178,7 @@ void Scene::runStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    markCallable(c);
     try {
       c->start();
     } catch (const std::exception& e) {
@@ -182,12 +193,14 @@ void Scene::runStarts() {
 // The fault policy (see scene.h): one place catches what a frame callback throws.
 template <typename Call>
 void Scene::dispatch(FrameCallback list, const char* callback, Call call) {
-  // Components registered during the walk join the next frame.
+  // Components registered during the walk join the next frame. The flags are scanned, so
+  // that components not called (disabled, not started yet) are not read at all.
   std::vector<Component*>& components = callbackLists_[list];
+  const std::vector<std::uint8_t>& callable = callable_[list];
   const std::size_t count = components.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (!callable[i]) continue;
     Component* c = components[i];
-    if (!c || !c->started_ || !c->enabledState_) continue;
     try {
       call(c);
     } catch (const std::exception& e) {
@@ -437,7 +450,11 @@ void Scene::compactComponents() {
   for (int k = 0; k < kFrameCallbackCount; ++k) {
     std::vector<Component*>& list = callbackLists_[k];
     std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->callbackIndex_[k] = static_cast<int>(i);
+    callable_[k].resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      list[i]->callbackIndex_[k] = static_cast<int>(i);
+      callable_[k][i] = list[i]->started_ && list[i]->enabledState_;
+    }
   }
   componentHoles_ = false;
 }

@@ -196,6 +196,8 @@ class Scene {
   void disableComponent(Component* c);
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
+  // Copies the component's started-and-enabled state into its callback entries.
+  void markCallable(const Component* c);
   void queueStart(Component* c);
   void runStarts();
   // Calls each listed component's callback, under the fault policy above.
@@ -231,6 +233,9 @@ class Scene {
   // whose class overrides it; creation order, destroyed entries become null.
   std::vector<Component*> components_;
   std::vector<Component*> callbackLists_[kFrameCallbackCount];
+  // By the same index: whether the entry is called (started and enabled), so the walk
+  // reads only the components it calls.
+  std::vector<std::uint8_t> callable_[kFrameCallbackCount];
   bool componentHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> deferred_;
