@@ -232,10 +232,13 @@ class Scene {
   // Every awoken component (notifications), and one list per frame callback of those
   // whose class overrides it; creation order, destroyed entries become null.
   std::vector<Component*> components_;
-  std::vector<Component*> callbackLists_[kFrameCallbackCount];
-  // By the same index: whether the entry is called (started and enabled), so the walk
-  // reads only the components it calls.
-  std::vector<std::uint8_t> callable_[kFrameCallbackCount];
+  // A callback list's entry: the component and whether it is called (started and
+  // enabled), so that the walk reads only the components it calls.
+  struct CallbackEntry {
+    Component* component = nullptr;
+    bool callable = false;
+  };
+  std::vector<CallbackEntry> callbackLists_[kFrameCallbackCount];
   bool componentHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> deferred_;
