@@ -3,8 +3,8 @@
 //
 // The material is shared, never copied: setSharedMaterial swaps which material the
 // renderer uses, and a change to a material shows on every renderer sharing it. The tint
-// `color` multiplies the material colour for this renderer alone (a per-instance value for
-// the back end), which is what colour and alpha tweens drive. Renderers draw by sorting
+// (color(), set through setColor/setAlpha) multiplies the material colour for this renderer
+// alone (a per-instance value for the back end), which is what colour and alpha tweens drive. Renderers draw by sorting
 // layer (SortingLayers), then by sorting order within the layer.
 
 #include <glm/vec4.hpp>
