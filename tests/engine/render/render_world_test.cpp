@@ -204,4 +204,25 @@ TEST_F(RenderWorldTest, BatchTintsFollowTheRenderersColours) {
   EXPECT_EQ(tintIn(r[0]), glm::vec4(1, 0, 0, 0.5f)) << "carried to its new batch";
 }
 
+// A renderer whose transform moves into another scene's store (under an object there) is
+// found again: the slot it left, taken by another transform, does not move it, and it
+// follows its new parent.
+TEST_F(RenderWorldTest, ARendererFollowsItsTransformIntoAnotherStore) {
+  engine::Scene second;
+  engine::MeshRenderer* r = makeRenderer(&alive);
+  const auto worldOf = [&] { return batchOf(&alive)->instances[0].world.position(); };
+  worldOf();
+  engine::Transform& anchor = second.createObject("Anchor")->transform();
+  anchor.setPosition({0, 3, 0});
+  r->transform().setParent(&anchor, false);
+  engine::GameObject* squatter = create("squatter");
+  squatter->transform().setPosition({9, 9, 9});
+  EXPECT_EQ(worldOf(), glm::vec3(0, 3, 0));
+  anchor.setPosition({0, 4, 0});
+  EXPECT_EQ(worldOf(), glm::vec3(0, 4, 0)) << "followed in the other store";
+  squatter->transform().setPosition({8, 8, 8});
+  EXPECT_EQ(worldOf(), glm::vec3(0, 4, 0));
+  r->transform().setParent(nullptr);
+}
+
 }  // namespace
