@@ -227,8 +227,7 @@ void BM_FrameCpuModel(benchmark::State& state) {
     for (const engine::RenderBatch* b : world.batches()) {
       const engine::Material* m = b->material.get();
       if (!m || !b->mesh.get()) continue;
-      engine::packInstances(*b, eye, m->transparent, order, instances);
-      benchmark::DoNotOptimize(instances.data());
+      benchmark::DoNotOptimize(engine::packInstances(*b, eye, m->transparent, order, instances).data());
       ++batches;
     }
     engine::packParticles(world.particleSystems(), particles);

@@ -116,6 +116,7 @@ void Scene::awakenComponent(Component* c) {
 void Scene::enableComponent(Component* c) {
   if (c->enabledState_) return;
   c->enabledState_ = true;
+  markCallable(c);
   queueStart(c);
   c->onEnable();
 }
@@ -123,6 +124,7 @@ void Scene::enableComponent(Component* c) {
 void Scene::disableComponent(Component* c) {
   if (!c->enabledState_) return;
   c->enabledState_ = false;
+  markCallable(c);
   c->onDisable();
 }
 
@@ -138,8 +140,15 @@ void Scene::registerComponent(Component* c) {
   for (int k = 0; k < kFrameCallbackCount; ++k) {
     if (!(c->frameCallbacks_ & (1 << k))) continue;
     c->callbackIndex_[k] = static_cast<int>(callbackLists_[k].size());
-    callbackLists_[k].push_back(c);
+    callbackLists_[k].push_back({c, c->started_ && c->enabledState_});
   }
+}
+
+void Scene::markCallable(const Component* c) {
+  const bool callable = c->started_ && c->enabledState_;
+  for (int k = 0; k < kFrameCallbackCount; ++k)
+    if (c->callbackIndex_[k] >= 0)
+      callbackLists_[k][static_cast<std::size_t>(c->callbackIndex_[k])].callable = callable;
 }
 
 void Scene::unregisterComponent(Component* c) {
@@ -148,7 +157,7 @@ void Scene::unregisterComponent(Component* c) {
   c->sceneIndex_ = -1;
   for (int k = 0; k < kFrameCallbackCount; ++k) {
     if (c->callbackIndex_[k] < 0) continue;
-    callbackLists_[k][c->callbackIndex_[k]] = nullptr;
+    callbackLists_[k][static_cast<std::size_t>(c->callbackIndex_[k])] = {};
     c->callbackIndex_[k] = -1;
   }
   componentHoles_ = true;
@@ -168,6 +177,7 @@ void Scene::runStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    markCallable(c);
     try {
       c->start();
     } catch (const std::exception& e) {
@@ -182,12 +192,13 @@ void Scene::runStarts() {
 // The fault policy (see scene.h): one place catches what a frame callback throws.
 template <typename Call>
 void Scene::dispatch(FrameCallback list, const char* callback, Call call) {
-  // Components registered during the walk join the next frame.
-  std::vector<Component*>& components = callbackLists_[list];
-  const std::size_t count = components.size();
+  // Components registered during the walk join the next frame. The entries' flags are
+  // scanned, so that components not called (disabled, not started yet) are not read at all.
+  std::vector<CallbackEntry>& entries = callbackLists_[list];
+  const std::size_t count = entries.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components[i];
-    if (!c || !c->started_ || !c->enabledState_) continue;
+    if (!entries[i].callable) continue;
+    Component* c = entries[i].component;
     try {
       call(c);
     } catch (const std::exception& e) {
@@ -435,9 +446,9 @@ void Scene::compactComponents() {
   std::erase(components_, nullptr);
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = static_cast<int>(i);
   for (int k = 0; k < kFrameCallbackCount; ++k) {
-    std::vector<Component*>& list = callbackLists_[k];
-    std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->callbackIndex_[k] = static_cast<int>(i);
+    std::vector<CallbackEntry>& list = callbackLists_[k];
+    std::erase_if(list, [](const CallbackEntry& e) { return !e.component; });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].component->callbackIndex_[k] = static_cast<int>(i);
   }
   componentHoles_ = false;
 }

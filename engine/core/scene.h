@@ -196,6 +196,8 @@ class Scene {
   void disableComponent(Component* c);
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
+  // Copies the component's started-and-enabled state into its callback entries.
+  void markCallable(const Component* c);
   void queueStart(Component* c);
   void runStarts();
   // Calls each listed component's callback, under the fault policy above.
@@ -230,7 +232,13 @@ class Scene {
   // Every awoken component (notifications), and one list per frame callback of those
   // whose class overrides it; creation order, destroyed entries become null.
   std::vector<Component*> components_;
-  std::vector<Component*> callbackLists_[kFrameCallbackCount];
+  // A callback list's entry: the component and whether it is called (started and
+  // enabled), so that the walk reads only the components it calls.
+  struct CallbackEntry {
+    Component* component = nullptr;
+    bool callable = false;
+  };
+  std::vector<CallbackEntry> callbackLists_[kFrameCallbackCount];
   bool componentHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> deferred_;

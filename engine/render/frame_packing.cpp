@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -14,44 +13,26 @@
 
 namespace engine {
 
-namespace {
+static_assert(sizeof(RenderInstance) == kInstanceFloats * sizeof(float), "a batch's records are packed instances");
 
-// One instance: the world matrix column by column (the affine columns are those of the
-// 4x4 matrix), then the colour.
-void storeInstance(const Affine& world, const glm::vec4& color, float* out) {
-  std::memcpy(out, world.col, sizeof world.col);
-  std::memcpy(out + 16, &color, sizeof color);
-}
-
-}  // namespace
-
-int packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, bool backToFront,
-                  std::vector<std::pair<float, int>>& order, std::vector<float>& out) {
+std::span<const float> packInstances(const RenderBatch& batch, const glm::vec3& cameraPosition, bool backToFront,
+                                     std::vector<std::pair<float, int>>& order, std::vector<float>& out) {
+  const std::span<const RenderInstance> instances(batch.instances);
+  if (!backToFront) return {reinterpret_cast<const float*>(instances.data()), instances.size() * kInstanceFloats};
   order.clear();
-  const int count = static_cast<int>(batch.renderers.size());
-  out.resize(static_cast<std::size_t>(count) * kInstanceFloats);
-  // A batch of the render world carries its matrices; one put together by hand has none.
-  const bool cached = batch.worlds.size() == batch.renderers.size();
-  const auto worldOf = [&](int i) -> const Affine& {
-    return cached ? batch.worlds[static_cast<std::size_t>(i)] : batch.renderers[i]->transform().worldMatrix();
-  };
-  float* at = out.data();
-  if (!backToFront) {
-    for (int i = 0; i < count; ++i, at += kInstanceFloats) storeInstance(worldOf(i), batch.renderers[i]->color, at);
-    return count;
-  }
-  for (int i = 0; i < count; ++i) {
-    const glm::vec3 d = worldOf(i).position() - cameraPosition;
-    order.emplace_back(glm::dot(d, d), i);
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    const glm::vec3 d = instances[i].world.position() - cameraPosition;
+    order.emplace_back(glm::dot(d, d), static_cast<int>(i));
   }
   // Equal distances keep batch order, so the picture does not flicker between frames.
   std::sort(order.begin(), order.end(),
             [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+  out.clear();
   for (const auto& entry : order) {
-    storeInstance(worldOf(entry.second), batch.renderers[entry.second]->color, at);
-    at += kInstanceFloats;
+    const auto* record = reinterpret_cast<const float*>(&instances[static_cast<std::size_t>(entry.second)]);
+    out.insert(out.end(), record, record + kInstanceFloats);
   }
-  return count;
+  return out;
 }
 
 int packBlobShadows(std::span<RenderBatch* const> batches, std::vector<float>& out) {
@@ -64,7 +45,7 @@ int packBlobShadows(std::span<RenderBatch* const> batches, std::vector<float>& o
       const glm::mat4& m = r->transform().localToWorldMatrix();
       const float scale = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
       out.insert(out.end(),
-                 {m[3].x, m[3].z, material->blobShadowRadius * scale, material->blobShadowAlpha * r->color.w});
+                 {m[3].x, m[3].z, material->blobShadowRadius * scale, material->blobShadowAlpha * r->color().w});
     }
   }
   return static_cast<int>(out.size() / kShadowFloats);

@@ -26,6 +26,17 @@ void MeshRenderer::setSortingOrder(int order) {
   changed();
 }
 
+void MeshRenderer::setColor(const glm::vec4& color) {
+  color_ = color;
+  if (batch_) batch_->instances[static_cast<std::size_t>(batchIndex_)].color = color;
+}
+
+void MeshRenderer::setAlpha(float alpha) {
+  glm::vec4 c = color_;
+  c.w = alpha;
+  setColor(c);
+}
+
 void MeshRenderer::changed() {
   if (world_) world_->rebatch(this);
 }
@@ -35,8 +46,8 @@ bool MeshRenderer::acceptsTween(TweenProperty property) const {
 }
 
 void MeshRenderer::applyTween(TweenProperty property, const glm::vec4& value) {
-  if (property == TweenProperty::Color) color = value;
-  if (property == TweenProperty::Alpha) color.w = value.x;
+  if (property == TweenProperty::Color) setColor(value);
+  if (property == TweenProperty::Alpha) setAlpha(value.x);
 }
 
 void MeshRenderer::onEnable() {
@@ -57,7 +68,7 @@ struct MeshRendererFields {
         .field("sharedMaterial", &MeshRenderer::material_)
         .field("sortingLayerName", &MeshRenderer::sortingLayerName_)
         .field("sortingOrder", &MeshRenderer::sortingOrder_)
-        .field("color", &MeshRenderer::color);
+        .field("color", &MeshRenderer::color_);
   }
 };
 

@@ -3,8 +3,8 @@
 //
 // The material is shared, never copied: setSharedMaterial swaps which material the
 // renderer uses, and a change to a material shows on every renderer sharing it. The tint
-// `color` multiplies the material colour for this renderer alone (a per-instance value for
-// the back end), which is what colour and alpha tweens drive. Renderers draw by sorting
+// (color(), set through setColor/setAlpha) multiplies the material colour for this renderer
+// alone (a per-instance value for the back end), which is what colour and alpha tweens drive. Renderers draw by sorting
 // layer (SortingLayers), then by sorting order within the layer.
 
 #include <glm/vec4.hpp>
@@ -22,7 +22,11 @@ class RenderWorld;
 
 class MeshRenderer : public Component, public TweenTarget {
  public:
-  glm::vec4 color{1.0f};  // tint multiplied with the material colour
+  // The tint multiplied with the material colour; a registered renderer's batch keeps a
+  // copy beside its world matrix, so packing reads no renderer.
+  const glm::vec4& color() const { return color_; }
+  void setColor(const glm::vec4& color);
+  void setAlpha(float alpha);
 
   Mesh* mesh() const { return mesh_.get(); }
   void setMesh(Mesh* mesh);
@@ -47,6 +51,7 @@ class MeshRenderer : public Component, public TweenTarget {
   friend struct MeshRendererFields;
   void changed();
 
+  glm::vec4 color_{1.0f};
   Ref<Mesh> mesh_;
   Ref<Material> material_;
   std::string sortingLayerName_{"Default"};

@@ -106,7 +106,7 @@ void RenderWorld::attach(MeshRenderer* renderer, RenderBatch& batch) {
   l.batch = &batch;
   l.batchIndex = renderer->batchIndex_;
   batch.renderers.push_back(renderer);
-  batch.worlds.push_back(renderer->transform().worldMatrix());
+  batch.instances.push_back({renderer->transform().worldMatrix(), renderer->color()});
 }
 
 void RenderWorld::detach(MeshRenderer* renderer) {
@@ -114,12 +114,12 @@ void RenderWorld::detach(MeshRenderer* renderer) {
   const int index = renderer->batchIndex_;
   MeshRenderer* last = batch.renderers.back();
   batch.renderers[index] = last;
-  batch.worlds[static_cast<std::size_t>(index)] = batch.worlds.back();
+  batch.instances[static_cast<std::size_t>(index)] = batch.instances.back();
   last->batchIndex_ = index;
   if (last->worldId_ >= 0) links_[static_cast<std::size_t>(last->worldId_)].batchIndex = index;
   if (renderer->worldId_ >= 0) links_[static_cast<std::size_t>(renderer->worldId_)].batch = nullptr;
   batch.renderers.pop_back();
-  batch.worlds.pop_back();
+  batch.instances.pop_back();
   renderer->batch_ = nullptr;
   renderer->batchIndex_ = -1;
   if (batch.renderers.empty()) orderDirty_ = true;
@@ -133,27 +133,30 @@ const std::vector<RenderBatch*>& RenderWorld::batches() {
 
 void RenderWorld::refreshMoved() {
   // Most changed slots carry no renderer (an element's root, whose body draws): they are
-  // passed over without a call.
+  // passed over after one load. A slot's usual renderer, still filed under its transform,
+  // is copied inline; anything else takes the call.
   store_.takeChanges(TransformStore::kRenderChannel, [this](int storeSlot) {
     const auto at = static_cast<std::size_t>(storeSlot);
-    if (at < firstAt_.size() && firstAt_[at] >= 0) refreshAt(storeSlot);
+    if (at >= firstAt_.size() || firstAt_[at] < 0) return;
+    const Link& l = links_[static_cast<std::size_t>(firstAt_[at])];
+    if (l.next >= 0 || l.transform != store_.ownerOf(storeSlot)) return refreshAt(storeSlot);
+    l.batch->instances[static_cast<std::size_t>(l.batchIndex)].world = store_.worldMatrix(storeSlot);
   });
   for (const int id : foreign_) refresh(id);
 }
 
 void RenderWorld::refresh(int id) {
   const MeshRenderer* r = byId_[static_cast<std::size_t>(id)];
-  r->batch_->worlds[static_cast<std::size_t>(r->batchIndex_)] = r->transform().worldMatrix();
+  r->batch_->instances[static_cast<std::size_t>(r->batchIndex_)].world = r->transform().worldMatrix();
 }
 
 void RenderWorld::refreshAt(int storeSlot) {
-  if (static_cast<std::size_t>(storeSlot) >= firstAt_.size()) return;
   const Transform* owner = store_.ownerOf(storeSlot);
   for (int id = firstAt_[static_cast<std::size_t>(storeSlot)]; id >= 0;) {
     const Link& l = links_[static_cast<std::size_t>(id)];
     const int next = l.next;
     if (l.transform == owner) {
-      l.batch->worlds[static_cast<std::size_t>(l.batchIndex)] = store_.worldMatrix(storeSlot);
+      l.batch->instances[static_cast<std::size_t>(l.batchIndex)].world = store_.worldMatrix(storeSlot);
     } else {
       // The transform moved to another slot or store: file the renderer again.
       unlink(id);

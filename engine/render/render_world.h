@@ -6,10 +6,10 @@
 // Mesh renderers are grouped into batches of equal mesh, material, sorting layer and
 // sorting order, so a back end draws each batch as one instanced call. A renderer moves
 // between batches when its mesh, material or sorting changes; nothing is rebuilt per frame.
-// Each batch keeps its renderers' world matrices side by side; when the batches are asked
-// for, the world copies in only the matrices of renderers whose transform changed since
-// the last time, found in the scene store's change record (its render bit, by store slot,
-// scanned in bulk; see transform_store.h). A renderer whose transform is in another store
+// Each batch keeps its renderers' world matrices and tints side by side (a tint is copied
+// in when it is set); when the batches are asked for, the world copies in only the
+// matrices of renderers whose transform changed since the last time, found in the scene store's change record (its
+// render bit, by store slot, scanned in bulk; see transform_store.h). A renderer whose transform is in another store
 // (its object moved under another scene's) is copied every time.
 // The world is a subsystem of its scene and lives exactly as long as the scene (a scene's
 // components leave it as the scene is destroyed, before the world goes).
@@ -32,6 +32,13 @@ class ParticleSystem;
 class Scene;
 class SceneLighting;
 
+// A renderer as a back end draws it: its world matrix by columns, then its tint. The layout
+// is that of a packed instance (frame_packing.h), so a batch's records upload as they are.
+struct RenderInstance {
+  Affine world;
+  glm::vec4 color{1.0f};
+};
+
 struct RenderBatch {
   Ref<Mesh> mesh;
   Ref<Material> material;
@@ -40,9 +47,9 @@ struct RenderBatch {
   int materialId = 0;
   std::string sortingLayerName;
   int sortingOrder = 0;
-  int sortingLayer = 0;                  // draw position of sortingLayerName (see SortingLayers)
-  std::vector<MeshRenderer*> renderers;  // in no particular order
-  std::vector<Affine> worlds;            // renderers[i]'s world matrix, as of batches()
+  int sortingLayer = 0;                   // draw position of sortingLayerName (see SortingLayers)
+  std::vector<MeshRenderer*> renderers;   // in no particular order
+  std::vector<RenderInstance> instances;  // renderers[i]'s world matrix (as of batches()) and tint
 };
 
 class RenderWorld {
@@ -90,7 +97,8 @@ class RenderWorld {
   // Files the renderer under its transform's store slot, or as foreign.
   void link(int id);
   void unlink(int id);
-  void refreshAt(int storeSlot);
+  // Every renderer filed at the slot (called with one there), filed again where it moved.
+  [[gnu::noinline]] void refreshAt(int storeSlot);
 
   // Where a renderer is found from its transform's store slot.
   struct Link {

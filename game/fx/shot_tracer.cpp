@@ -32,7 +32,7 @@ void ShotTracer::Shape(float t) {
   engine::Transform& mesh = line->transform();
   mesh.setLocalPosition({0.0f, 0.0f, 0.5f * length_});
   mesh.setLocalScale({width * left, width * left, length_});
-  line->color.w = left;
+  line->setAlpha(left);
 }
 
 void ShotTracer::End() {

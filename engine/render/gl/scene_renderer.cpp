@@ -215,13 +215,13 @@ void SceneRenderer::drawBatch(const RenderBatch& batch, const glm::vec3& cameraP
   Material* material = batch.material.get();
   if (!mesh || !material || batch.renderers.empty() || mesh->indices.empty()) return;
   const GpuMesh& gpu = meshes_.get(*mesh);
-  const int instances = packInstances(batch, cameraPosition, sortBackToFront, order_, instanceData_);
+  const std::span<const float> instances = packInstances(batch, cameraPosition, sortBackToFront, order_, instanceData_);
   shader_.material(material->color, material->emission, material->lit);
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-               GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, instances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size_bytes()), instances.data(), GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(instances.size() / kInstanceFloats));
   ++drawCalls_;
   glBindVertexArray(0);
 }

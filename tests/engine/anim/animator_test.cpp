@@ -133,15 +133,15 @@ TEST_F(AnimatorTest, ShowRightAfterHideCancelsTheHideAndItsEnd) {
   animator->setTrigger("Hide");
   frame();
   frame();
-  EXPECT_NEAR(renderer->color.w, 2.0f / 3.0f, 1e-5f);
+  EXPECT_NEAR(renderer->color().w, 2.0f / 3.0f, 1e-5f);
   animator->setTrigger("Show");
   frame();
   EXPECT_FALSE(animator->isPlaying("Hide"));
   EXPECT_TRUE(animator->isPlaying("Show"));
-  EXPECT_FLOAT_EQ(renderer->color.w, 0.0f);
+  EXPECT_FLOAT_EQ(renderer->color().w, 0.0f);
   for (int i = 0; i < 10; ++i) frame();
   EXPECT_EQ(hidden, 0);
-  EXPECT_FLOAT_EQ(renderer->color.w, 1.0f);
+  EXPECT_FLOAT_EQ(renderer->color().w, 1.0f);
 }
 
 TEST_F(AnimatorTest, UpdateModeChoosesTheClock) {
@@ -212,12 +212,12 @@ TEST_F(AnimatorTest, TracksDriveEachPropertyOfTheirTarget) {
   frame();
   frame();
   frame();
-  EXPECT_EQ(renderer->color, glm::vec4(1, 1, 1, 1));  // held until its delay has passed
+  EXPECT_EQ(renderer->color(), glm::vec4(1, 1, 1, 1));  // held until its delay has passed
   frame();
   EXPECT_EQ(moved->transform().localPosition(), glm::vec3(1, 2, 3));
   EXPECT_NEAR(recoil->transform().localPosition().z, 0.5f, 1e-5f);
   EXPECT_NEAR(glm::dot(barrel->transform().forward(), engine::kRight), 1.0f, 1e-5f);
-  EXPECT_EQ(renderer->color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(renderer->color(), glm::vec4(1, 0, 0, 1));
   EXPECT_FALSE(animator->isPlaying());
 }
 
@@ -306,7 +306,7 @@ TEST_F(AnimatorTest, ContentBindsTheEndEventToAnOperation) {
   stepReal(0, 0.1);
   stepReal(0, 0.1);
   EXPECT_FALSE(menu->activeSelf());  // the copy's own object, not the template
-  EXPECT_FLOAT_EQ(menu->getComponent<engine::MeshRenderer>()->color.w, 0.0f);
+  EXPECT_FLOAT_EQ(menu->getComponent<engine::MeshRenderer>()->color().w, 0.0f);
   EXPECT_FLOAT_EQ(menu->transform().localScale().x, 0.8f);
 }
 

@@ -112,4 +112,39 @@ TEST_F(DispatchTest, AFaultInAFrameCallbackDisablesThatComponentOnceAndTheSceneG
   }
 }
 
+// Disables another component from its update: one later in the walk is skipped at once.
+class Switcher : public engine::Component {
+ public:
+  engine::Component* target = nullptr;
+  void update() override {
+    if (target) target->setEnabled(false);
+  }
+};
+
+// Who is called follows enabling, disabling (also by another component during the walk),
+// deactivation and destruction of a neighbour, frame by frame.
+TEST_F(DispatchTest, TheWalkCallsWhatIsStartedEnabledAndActiveAsOfItsTurn) {
+  engine::GameObject* go = create("a");
+  auto* switcher = go->addComponent<Switcher>();
+  auto* later = create("b")->addComponent<Updating>();
+  auto* doomed = create("c")->addComponent<Updating>();
+  auto* last = create("d")->addComponent<Updating>();
+  step();
+  EXPECT_EQ(later->updates, 1);
+  switcher->target = later;
+  step();
+  EXPECT_EQ(later->updates, 1) << "disabled before its turn";
+  switcher->target = nullptr;
+  later->setEnabled(true);
+  step();
+  EXPECT_EQ(later->updates, 2) << "enabled again, and already started";
+  later->gameObject().setActive(false);
+  scene->destroyImmediate(&doomed->gameObject());
+  step();
+  later->gameObject().setActive(true);
+  step();
+  EXPECT_EQ(later->updates, 3);
+  EXPECT_EQ(last->updates, 5) << "the walk goes on past the gaps the others left";
+}
+
 }  // namespace

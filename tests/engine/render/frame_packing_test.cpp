@@ -17,43 +17,46 @@ using engine::kParticleFloats;
 
 class FramePackingTest : public testing_support::SceneTest {
  protected:
-  // Renderers at the given depths along +z, each tinted red by its index.
-  void fill(std::initializer_list<float> depths) {
+  // Renderers at the given depths along +z, each tinted red by its index; they share the
+  // render world's batch of no mesh and no material.
+  const engine::RenderBatch& fill(std::initializer_list<float> depths) {
+    engine::MeshRenderer* r = nullptr;
+    int index = 0;
     for (float z : depths) {
       engine::GameObject* object = create("R");
       object->transform().setPosition({1, 2, z});
-      auto* r = object->addComponent<engine::MeshRenderer>();
-      r->color = {static_cast<float>(batch.renderers.size()), 0.5f, 0.25f, 1};
-      batch.renderers.push_back(r);
+      r = object->addComponent<engine::MeshRenderer>();
+      r->setColor({static_cast<float>(index++), 0.5f, 0.25f, 1});
     }
+    scene->subsystem<engine::RenderWorld>().batches();
+    return *r->batch();
   }
   // The renderer index of each packed instance, in packed order.
-  std::vector<int> packedOrder() const {
+  static std::vector<int> packedOrder(std::span<const float> data) {
     std::vector<int> out;
     for (std::size_t i = 0; i < data.size(); i += kInstanceFloats) out.push_back(static_cast<int>(data[i + 16]));
     return out;
   }
 
-  engine::RenderBatch batch;
   std::vector<std::pair<float, int>> order;
   std::vector<float> data;
 };
 
 TEST_F(FramePackingTest, InstancesCarryMatrixAndColourInBatchOrderOrBackToFront) {
-  fill({5, 20, 10, 20});
-  EXPECT_EQ(engine::packInstances(batch, {0, 0, 0}, false, order, data), 4);
-  ASSERT_EQ(data.size(), 4u * kInstanceFloats);
-  EXPECT_EQ(packedOrder(), (std::vector<int>{0, 1, 2, 3}));
+  const engine::RenderBatch& batch = fill({5, 20, 10, 20});
+  const std::span<const float> inOrder = engine::packInstances(batch, {0, 0, 0}, false, order, data);
+  ASSERT_EQ(inOrder.size(), 4u * kInstanceFloats);
+  EXPECT_EQ(packedOrder(inOrder), (std::vector<int>{0, 1, 2, 3}));
   // Column-major matrix: the translation is floats 12..14; then the colour.
-  EXPECT_FLOAT_EQ(data[kInstanceFloats + 12], 1);
-  EXPECT_FLOAT_EQ(data[kInstanceFloats + 13], 2);
-  EXPECT_FLOAT_EQ(data[kInstanceFloats + 14], 20);
-  EXPECT_FLOAT_EQ(data[kInstanceFloats + 17], 0.5f);
+  EXPECT_FLOAT_EQ(inOrder[kInstanceFloats + 12], 1);
+  EXPECT_FLOAT_EQ(inOrder[kInstanceFloats + 13], 2);
+  EXPECT_FLOAT_EQ(inOrder[kInstanceFloats + 14], 20);
+  EXPECT_FLOAT_EQ(inOrder[kInstanceFloats + 17], 0.5f);
   // Far first; equal distances keep batch order. The buffers are reused, not appended to.
-  engine::packInstances(batch, {0, 0, 0}, true, order, data);
-  EXPECT_EQ(packedOrder(), (std::vector<int>{1, 3, 2, 0}));
-  engine::packInstances(batch, {0, 0, 30}, true, order, data);
-  EXPECT_EQ(packedOrder(), (std::vector<int>{0, 2, 1, 3})) << "distance from the camera, whichever side";
+  EXPECT_EQ(packedOrder(engine::packInstances(batch, {0, 0, 0}, true, order, data)), (std::vector<int>{1, 3, 2, 0}));
+  EXPECT_EQ(packedOrder(engine::packInstances(batch, {0, 0, 30}, true, order, data)), (std::vector<int>{0, 2, 1, 3}))
+      << "distance from the camera, whichever side";
+  EXPECT_EQ(data.size(), 4u * kInstanceFloats);
 }
 
 TEST_F(FramePackingTest, ParticlesBecomeSixVerticesWithCornerColourAndHalfSize) {

@@ -23,7 +23,7 @@ class BlobShadowTest : public testing_support::SceneTest {
     object->transform().setPosition(position);
     object->transform().setLocalScale(glm::vec3(scale));
     auto* r = object->addComponent<engine::MeshRenderer>();
-    r->color.w = alpha;
+    r->setAlpha(alpha);
     batch.renderers.push_back(r);
     return r;
   }

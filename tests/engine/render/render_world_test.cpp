@@ -165,7 +165,7 @@ TEST_F(RenderWorldTest, BatchMatricesFollowTheTransformsThatChanged) {
   const auto worldIn = [&](const engine::MeshRenderer* renderer) {
     const engine::RenderBatch* b = batchOf(&alive);
     for (std::size_t i = 0; i < b->renderers.size(); ++i)
-      if (b->renderers[i] == renderer) return b->worlds[i].position();
+      if (b->renderers[i] == renderer) return b->instances[i].world.position();
     return glm::vec3(-1.0f);
   };
   r[0]->transform().setPosition({1, 0, 0});
@@ -178,6 +178,51 @@ TEST_F(RenderWorldTest, BatchMatricesFollowTheTransformsThatChanged) {
   EXPECT_EQ(worldIn(r[2]), glm::vec3(0, 6, 0)) << "moved into the gap, and still followed";
   r[0]->setEnabled(true);
   EXPECT_EQ(worldIn(r[0]), glm::vec3(1, 0, 0));
+}
+
+// A batch's tints follow its renderers' colours, set while they are in it or before they
+// joined, through a gap filled by the batch's last renderer and a move to another batch.
+TEST_F(RenderWorldTest, BatchTintsFollowTheRenderersColours) {
+  engine::MeshRenderer* r[3] = {makeRenderer(&alive), makeRenderer(&alive), makeRenderer(&alive)};
+  const auto tintIn = [](const engine::MeshRenderer* renderer) {
+    const engine::RenderBatch* b = renderer->batch();
+    for (std::size_t i = 0; i < b->renderers.size(); ++i)
+      if (b->renderers[i] == renderer) return b->instances[i].color;
+    return glm::vec4(-1.0f);
+  };
+  const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+  r[0]->setColor(red);
+  r[2]->applyTween(engine::TweenProperty::Alpha, glm::vec4(0.25f));
+  r[1]->setEnabled(false);
+  r[1]->setColor(blue);
+  EXPECT_EQ(tintIn(r[0]), red);
+  EXPECT_EQ(tintIn(r[2]), glm::vec4(1, 1, 1, 0.25f)) << "moved into the gap with its tint";
+  r[1]->setEnabled(true);
+  EXPECT_EQ(tintIn(r[1]), blue) << "set while it was out of the batch";
+  r[0]->setSharedMaterial(&dead);
+  r[0]->setAlpha(0.5f);
+  EXPECT_EQ(tintIn(r[0]), glm::vec4(1, 0, 0, 0.5f)) << "carried to its new batch";
+}
+
+// A renderer whose transform moves into another scene's store (under an object there) is
+// found again: the slot it left, taken by another transform, does not move it, and it
+// follows its new parent.
+TEST_F(RenderWorldTest, ARendererFollowsItsTransformIntoAnotherStore) {
+  engine::Scene second;
+  engine::MeshRenderer* r = makeRenderer(&alive);
+  const auto worldOf = [&] { return batchOf(&alive)->instances[0].world.position(); };
+  worldOf();
+  engine::Transform& anchor = second.createObject("Anchor")->transform();
+  anchor.setPosition({0, 3, 0});
+  r->transform().setParent(&anchor, false);
+  engine::GameObject* squatter = create("squatter");
+  squatter->transform().setPosition({9, 9, 9});
+  EXPECT_EQ(worldOf(), glm::vec3(0, 3, 0));
+  anchor.setPosition({0, 4, 0});
+  EXPECT_EQ(worldOf(), glm::vec3(0, 4, 0)) << "followed in the other store";
+  squatter->transform().setPosition({8, 8, 8});
+  EXPECT_EQ(worldOf(), glm::vec3(0, 4, 0));
+  r->transform().setParent(nullptr);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_F(WeaponTest, EveryShotDrawsATracerToWhereItEndedAndPlaysTheNextVoice) {
 
   engine::Ref<ShotTracer> fading = miss;
   step(1, 0.05);
-  EXPECT_NEAR(miss->line->color.w, 0.5f, 0.02f) << "fades over its lifetime";
+  EXPECT_NEAR(miss->line->color().w, 0.5f, 0.02f) << "fades over its lifetime";
   step(2, 0.05);
   EXPECT_FALSE(fading) << "gone once its lifetime is over";
 }
