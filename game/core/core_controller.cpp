@@ -16,6 +16,7 @@
 #include "game/combat/weapon.h"
 #include "game/core/arena.h"
 #include "game/core/level_generator.h"
+#include "game/core/level_preload.h"
 #include "game/core/score_controller.h"
 #include "game/core/section.h"
 #include "game/swarm/move_to_target.h"
@@ -100,6 +101,7 @@ void CoreController::Warmup(std::int64_t levelIdx) {
 void CoreController::EnterWarmup() {
   Cleanup();
   GenerateLevel();
+  if (engine::Scene* owner = scene()) PreloadLevel(*owner, currentLevelPrefabs, required(CoreDef()));
   CreateArena();
   CreatePlayer();
   swarmManager->levelScaling = LevelScaling::At(required(CoreDef()).levelScaling, currentLevelIdx_);
