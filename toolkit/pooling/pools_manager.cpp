@@ -157,6 +157,9 @@ void PoolsManager::Reserve(PooledObject& prefab, int count) {
   if (!holder) return;
   Pool& pool = FindOrCreatePool(prefab);
   std::erase_if(pool.spareObjects, [](const engine::Ref<PooledObject>& obj) { return !obj; });
+  // Handed out, then free again: the lists that hold them grow now.
+  pool.usedObjets.reserve(static_cast<std::size_t>(count));
+  pool.freeObjects.reserve(static_cast<std::size_t>(count));
   // Born inactive, as free objects wait: nothing of a spare awakes before it is handed out.
   engine::GameObject& tmpl = prefab.gameObject();
   const bool templateActive = tmpl.activeSelf();

@@ -84,6 +84,7 @@ int TemplatePool::SpareCount() const {
 void TemplatePool::Reserve(const engine::GameObject& prototype, int count) {
   Kind& kind = KindOf(prototype);
   std::erase_if(kind.spare, [](const engine::Ref<engine::GameObject>& c) { return !c; });
+  kind.kept.reserve(static_cast<std::size_t>(count));  // they come back there once used
   for (int waiting = Alive(kind.kept) + static_cast<int>(kind.spare.size()); waiting < count; ++waiting)
     kind.spare.emplace_back(MakeSpareCopy(prototype, Keeper()));
 }
