@@ -103,6 +103,7 @@ class CoreController : public CoreBehaviour {
   void CreateCurrentSection();
   Section* CreateSection(Section& sectionTemplate);
   void PrepareSections();
+  void ReserveSpawnedShapes();
   Section* TakePreparedSection();
   void EnterGame();
   void GameUpdate();
