@@ -110,7 +110,6 @@ void CoreController::EnterWarmup() {
   CreatePlayer();
   swarmManager->levelScaling = LevelScaling::At(required(CoreDef()).levelScaling, currentLevelIdx_);
   CreateCurrentSection();
-  ReserveSpawnedShapes();
   if (cam) cam->Setup(&currentPlayer_->transform());
   onWarmup.invoke();
 }
@@ -158,18 +157,6 @@ void CoreController::PrepareSections() {
   for (std::size_t i = 1; i < currentLevelPrefabs.size(); ++i)
     if (const Section* prefab = currentLevelPrefabs[i].get())
       preparedSections_[i] = MakeSpareCopy(prefab->gameObject(), holder->transform())->getComponent<Section>();
-}
-
-void CoreController::ReserveSpawnedShapes() {
-  std::vector<SwarmSpawner*> spawners;
-  for (const engine::Ref<Section>& section : preparedSections_)
-    if (section) section->getComponentsInChildren(spawners, true);
-  if (Section* current = currentSection_.get()) current->getComponentsInChildren(spawners, true);
-  if (spawners.empty()) return;
-  engine::GameObject* holder = scene()->createObject("SpareShapes", dynamicCont.get());
-  holder->setActive(false);
-  const int cap = required(CoreDef()).swarmDef.maxElemCount;
-  for (SwarmSpawner* spawner : spawners) spawner->ReserveShapes(cap, holder->transform());
 }
 
 Section* CoreController::TakePreparedSection() {

@@ -103,7 +103,6 @@ class CoreController : public CoreBehaviour {
   void CreateCurrentSection();
   Section* CreateSection(Section& sectionTemplate);
   void PrepareSections();
-  void ReserveSpawnedShapes();
   Section* TakePreparedSection();
   void EnterGame();
   void GameUpdate();

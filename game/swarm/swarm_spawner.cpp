@@ -16,51 +16,22 @@
 #include "game/swarm/swarm_group.h"
 #include "game/swarm/swarm_manager.h"
 #include "game/swarm/swarm_shape.h"
-#include "toolkit/pooling/spare_copy.h"
-
-namespace {
-// The most one spawn of the shape makes once the level's count factor has rounded each
-// group up; summed wide and held far above any budget, so that a shape of oversized groups
-// never spawns and the budget test (count + elemToSpawn) cannot overflow.
-int ElementsPerSpawn(const SwarmShape& shape, float countFactor) {
-  std::vector<SwarmGroup*> groups;
-  shape.getComponentsInChildren(groups);
-  std::int64_t total = 0;
-  for (const SwarmGroup* group : groups)
-    total += static_cast<std::int64_t>(std::ceil(static_cast<double>(group->initCount) * countFactor));
-  return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max() / 2));
-}
-}  // namespace
 
 void SwarmSpawner::Setup(SwarmManager* manager) {
   swarmManager = manager;
   elemToSpawn = 0;
   const SwarmShape* shape = shapeToSpawnPrefab.get();
   if (!shape) return;
-  elemToSpawn = ElementsPerSpawn(*shape, manager ? manager->levelScaling.count : 1.0f);
-}
-
-void SwarmSpawner::ReserveShapes(int elementCap, engine::Transform& holder) {
-  const SwarmShape* shape = shapeToSpawnPrefab.get();
-  if (!shape) return;
-  const int perSpawn = std::max(1, ElementsPerSpawn(*shape, 1.0f));
-  const int count = spawnMaxCount >= 0 ? spawnMaxCount : std::max(1, elementCap / perSpawn);
-  spareShapes_.reserve(static_cast<std::size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i)
-    spareShapes_.emplace_back(
-        VORN::OndraToolkit::Pooling::MakeSpareCopy(shape->gameObject(), holder)->getComponent<SwarmShape>());
-}
-
-SwarmShape* SwarmSpawner::TakeSpareShape(engine::Transform* parent) {
-  while (!spareShapes_.empty()) {
-    SwarmShape* shape = spareShapes_.back().get();
-    spareShapes_.pop_back();
-    if (!shape) continue;
-    VORN::OndraToolkit::Pooling::RedrawCreationSeeds(shape->gameObject());
-    shape->transform().setParent(parent, false);
-    return shape;
-  }
-  return nullptr;
+  std::vector<SwarmGroup*> groups;
+  shape->getComponentsInChildren(groups);
+  // Summed wide and held far above any budget, so that a shape of oversized groups never
+  // spawns and the budget test (count + elemToSpawn) cannot overflow.
+  // The most a spawn can make once the level's count factor has rounded each group up.
+  const float countFactor = manager ? manager->levelScaling.count : 1.0f;
+  std::int64_t total = 0;
+  for (const SwarmGroup* group : groups)
+    total += static_cast<std::int64_t>(std::ceil(static_cast<double>(group->initCount) * countFactor));
+  elemToSpawn = static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max() / 2));
 }
 
 void SwarmSpawner::update() {
@@ -77,8 +48,7 @@ bool SwarmSpawner::CanSpawnNow() {
 
 void SwarmSpawner::Spawn() {
   engine::Transform* parent = transform().parent();
-  SwarmShape* shape = TakeSpareShape(parent);
-  if (!shape) shape = engine::instantiate(*shapeToSpawnPrefab, parent);
+  SwarmShape* shape = engine::instantiate(*shapeToSpawnPrefab, parent);
   const glm::vec3 origin = spawnPos ? spawnPos->position() : transform().position();
   if (const SwarmManager* manager = swarmManager.get()) manager->levelScaling.ApplyTo(shape->gameObject());
   shape->transform().setPosition(origin);

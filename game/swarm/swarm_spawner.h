@@ -40,11 +40,6 @@ class SwarmSpawner : public CoreBehaviour {
 
   // Stores the manager and counts the elements one spawn creates.
   void Setup(SwarmManager* manager);
-  // While the level loads: copies of the shape made ahead (see toolkit/pooling/spare_copy.h)
-  // under holder (inactive, outside every section: a section's level scaling must not reach
-  // them), one per spawn up to the spawn limit; an unlimited spawner gets as many as
-  // elementCap elements make spawns. Spawns take them before they make copies.
-  void ReserveShapes(int elementCap, engine::Transform& holder);
 
   void update() override;
 
@@ -52,9 +47,6 @@ class SwarmSpawner : public CoreBehaviour {
   bool CanSpawnNow();
   void Spawn();
 
-  SwarmShape* TakeSpareShape(engine::Transform* parent);
-
   bool started_ = false;
   std::vector<SwarmGroup*> groups_;  // of the shape being spawned, kept between spawns
-  std::vector<engine::Ref<SwarmShape>> spareShapes_;
 };

@@ -5,8 +5,6 @@
 #include "game/swarm/move_to_target.h"
 #include "game/swarm/swarm_shape.h"
 #include "game/swarm/swarm_spawner.h"
-
-#include <algorithm>
 #include "tests/game/swarm/swarm_fixture.h"
 
 namespace {
@@ -133,38 +131,6 @@ TEST_F(SwarmSpawnerTest, FirstSpawnComesInTheFirstFrameAndPlacesTheFormationAtTh
     EXPECT_LT(glm::distance(elem->transform().position(), spawnPoint), 1e-4f) << "all start at the spawn point";
     EXPECT_EQ(elem->transform().parent(), spawner->transform().parent());
   }
-}
-
-// Shapes made at load are spawned as a copy made then would be; past them, copies again.
-TEST_F(SwarmSpawnerTest, SpawnsTakeTheShapesMadeAheadFirst) {
-  SwarmShape* prefab = makeShapeTemplate({2, 1});
-  SwarmSpawner* spawner = makeSpawner(prefab, 3, 0);
-  engine::GameObject* holder = create("Spares");
-  holder->setActive(false);
-  spawner->ReserveShapes(100, holder->transform());
-  std::vector<SwarmShape*> spares;
-  holder->getComponentsInChildren(spares, true);
-  ASSERT_EQ(spares.size(), 3u) << "one per spawn of the limit";
-  EXPECT_FALSE(spares[0]->gameObject().activeInHierarchy());
-
-  spawner->SetStarted(true);
-  tick(3);
-  ASSERT_EQ(spawner->spawnedCount, 3);
-  std::vector<SwarmShape*> spawned;
-  section->getComponentsInChildren(spawned);
-  ASSERT_EQ(spawned.size(), 3u);
-  for (SwarmShape* shape : spawned) {
-    EXPECT_NE(std::find(spares.begin(), spares.end(), shape), spares.end()) << "a spare, not a new copy";
-    EXPECT_EQ(shape->transform().parent(), spawner->transform().parent());
-    EXPECT_LT(glm::distance(shape->transform().position(), spawner->spawnPos->position()), 1e-4f);
-    EXPECT_TRUE(shape->moveToTarget->Started());
-  }
-  EXPECT_EQ(manager->ElemCount(), 9);
-  EXPECT_TRUE(holder->transform().children().empty());
-
-  SwarmSpawner* unlimited = makeSpawner(prefab, -1, 0);
-  unlimited->ReserveShapes(10, holder->transform());
-  EXPECT_EQ(holder->transform().children().size(), 3u) << "10 elements make 3 spawns of 3";
 }
 
 TEST_F(SwarmSpawnerTest, ASpawnRefusedByTheBudgetIsRetriedEveryFrame) {
