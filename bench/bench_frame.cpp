@@ -82,7 +82,9 @@ class FrameScene {
     content_->loadScene("scenes/game.json", scene);
     scene.input().setScreenSize(width, height);
     // The menu's show animation ends and the arena, player and first section stand.
+    const long loaded = bench::allocationCount();
     for (int i = 0; i < 30; ++i) step();
+    startAllocations_ = bench::allocationCount() - loaded;
     swarm_ = scene.findObjectOfType<SwarmManager>();
     if (!withExtras) return;
     engine::Transform* dynamic = scene.findObjectOfType<CoreController>()->dynamicCont.get();
@@ -99,6 +101,8 @@ class FrameScene {
   int elements() const { return swarm_->ElemCount(); }
   SwarmManager& swarm() { return *swarm_; }
   int rings() const { return rings_; }
+  // Allocations of the first 30 frames (the first level loaded behind the menu).
+  long startAllocations() const { return startAllocations_; }
 
   // Declared before the content, so the scene's objects go first.
   engine::Scene scene;
@@ -156,6 +160,7 @@ class FrameScene {
   std::unique_ptr<engine::ContentLibrary> content_;
   SwarmManager* swarm_ = nullptr;
   int rings_ = 0;
+  long startAllocations_ = 0;
 };
 
 void report(benchmark::State& state, const FrameScene& frame, const std::vector<double>& cpu) {
@@ -251,34 +256,52 @@ BENCHMARK(BM_FrameCpuModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 // Heap allocations per frame of the game scene as it is, without the benchmark's extra
 // swarm: on the main menu, then in play (the first section's spawners and swarm at work,
 // every element killed twice a second as a player's shots would, so that elements die,
-// fall, are swept and spawned again), each over two run lengths, so that a one-off cost
-// shows as a difference between them.
+// fall, are swept and spawned again, sections end, are saved and the next ones come),
+// each over two run lengths, so that a one-off cost shows as a difference between them.
+// Play is counted from the first frame after Go: the level was loaded (its content made,
+// its pools filled) in the warm-up behind the menu. start_allocs is that warm-up's total
+// (the first 30 frames of the scene), go_allocs the switch from the menu to the play
+// screen (Go itself), game_allocs the whole run's allocations per frame, warm-up, menu,
+// Go and play together. SA_ALLOC_TRACE=1 in the environment writes the call
+// stacks of the play frames' allocations to stderr.
 void BM_FrameAllocations(benchmark::State& state) {
   FrameScene frame(540, 960, false);
   CoreController* core = frame.scene.findObjectOfType<CoreController>();
   bool killing = false;
-  const auto perFrame = [&](int frames) {
+  long total = frame.startAllocations();
+  int frames = 30;
+  const auto perFrame = [&](int count) {
     const long before = bench::allocationCount();
-    for (int i = 0; i < frames; ++i) {
-      if (killing && i % 30 == 0) frame.swarm().KillAllElem();
+    for (int i = 0; i < count; ++i) {
+      if (killing && i % 30 == 29) frame.swarm().KillAllElem();
       frame.step();
     }
-    return static_cast<double>(bench::allocationCount() - before) / frames;
+    const long made = bench::allocationCount() - before;
+    total += made, frames += count;
+    return static_cast<double>(made) / count;
   };
   double menuShort = 0, menuLong = 0, playShort = 0, playLong = 0;
   for (auto _ : state) {
     menuShort = perFrame(60);
     menuLong = perFrame(240);
   }
-  core->Go();
-  for (int i = 0; i < 30; ++i) frame.step();  // the section starts
   killing = true;
+  const long beforeGo = bench::allocationCount();
+  core->Go();
+  const long goAllocations = bench::allocationCount() - beforeGo;
+  total += goAllocations;
+  bench::traceAllocations(true);
   playShort = perFrame(60);
   playLong = perFrame(240);
+  bench::traceAllocations(false);
+  bench::printAllocationTrace();
+  state.counters["start_allocs"] = static_cast<double>(frame.startAllocations());
+  state.counters["go_allocs"] = static_cast<double>(goAllocations);
   state.counters["menu_allocs_60"] = menuShort;
   state.counters["menu_allocs_240"] = menuLong;
   state.counters["play_allocs_60"] = playShort;
   state.counters["play_allocs_240"] = playLong;
+  state.counters["game_allocs"] = static_cast<double>(total) / frames;
   state.counters["elements"] = frame.elements();
 }
 BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
 
@@ -111,6 +112,17 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> final : FieldCodec {
     }
   }
   Json write(const void* field) const override { return *static_cast<const T*>(field); }
+  void writeText(const void* field, std::string& out) const override {
+    const T value = *static_cast<const T*>(field);
+    if constexpr (std::is_same_v<T, bool>)
+      out += value ? "true" : "false";
+    else if constexpr (std::is_floating_point_v<T>)
+      writeJsonFloat(value, out);
+    else if constexpr (std::is_signed_v<T>)
+      writeJsonInteger(value, out);
+    else
+      writeJsonUnsigned(value, out);
+  }
   void copy(void* dst, const void* src, const CloneContext&) const override {
     *static_cast<T*>(dst) = *static_cast<const T*>(src);
   }
@@ -123,6 +135,9 @@ struct Codec<std::string> final : FieldCodec {
     *static_cast<std::string*>(field) = v.get<std::string>();
   }
   Json write(const void* field) const override { return *static_cast<const std::string*>(field); }
+  void writeText(const void* field, std::string& out) const override {
+    writeJsonString(*static_cast<const std::string*>(field), out);
+  }
   void copy(void* dst, const void* src, const CloneContext&) const override {
     *static_cast<std::string*>(dst) = *static_cast<const std::string*>(src);
   }
@@ -208,6 +223,13 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> final : FieldCodec {
         if (value == raw) return name;
     return raw;
   }
+  void writeText(const void* field, std::string& out) const override {
+    const long long raw = static_cast<long long>(*static_cast<const E*>(field));
+    if (const auto* values = TypeRegistry::enumValues(typeid(E)))
+      for (auto& [name, value] : *values)
+        if (value == raw) return writeJsonString(name, out);
+    writeJsonInteger(raw, out);
+  }
   void copy(void* dst, const void* src, const CloneContext&) const override {
     *static_cast<E*>(dst) = *static_cast<const E*>(src);
   }
@@ -225,6 +247,7 @@ struct Codec<Ref<T>> final : FieldCodec {
     out = Ref<T>(coerceReference<T>(ctx.resolve(v.get<std::string>()), ctx));
   }
   Json write(const void*) const override { return nullptr; }
+  void writeText(const void*, std::string& out) const override { out += "null"; }
   void copy(void* dst, const void* src, const CloneContext& ctx) const override {
     T* original = static_cast<const Ref<T>*>(src)->get();
     Object* mapped = ctx.remap(original);
@@ -250,6 +273,15 @@ struct Codec<std::vector<T, A>> final : FieldCodec {
     for (const T& e : in) a.push_back(codecFor<T>()->write(&e));
     return a;
   }
+  void writeText(const void* field, std::string& out) const override {
+    const auto& in = *static_cast<const std::vector<T, A>*>(field);
+    out += '[';
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if (i) out += ',';
+      codecFor<T>()->writeText(&in[i], out);
+    }
+    out += ']';
+  }
   void copy(void* dst, const void* src, const CloneContext& ctx) const override {
     auto& out = *static_cast<std::vector<T, A>*>(dst);
     const auto& in = *static_cast<const std::vector<T, A>*>(src);
@@ -274,6 +306,7 @@ struct Codec<Event<Args...>> final : FieldCodec {
     detail::readAuthoredCalls(static_cast<Event<Args...>*>(field)->authored, v, ctx);
   }
   Json write(const void*) const override { return Json::array(); }
+  void writeText(const void*, std::string& out) const override { out += "[]"; }
   void copy(void* dst, const void* src, const CloneContext& ctx) const override {
     auto& out = static_cast<Event<Args...>*>(dst)->authored;
     out = static_cast<const Event<Args...>*>(src)->authored;
@@ -298,6 +331,7 @@ struct Codec<T, std::enable_if_t<std::is_class_v<T> && !detail::IsVector<T>::val
   }
   void read(void* field, const Json& v, LoadContext& ctx) const override { readRecord(info(&ctx), field, v, ctx); }
   Json write(const void* field) const override { return writeRecord(info(nullptr), field); }
+  void writeText(const void* field, std::string& out) const override { writeRecordText(info(nullptr), field, out); }
   void copy(void* dst, const void* src, const CloneContext& ctx) const override {
     copyRecord(info(nullptr), dst, src, ctx);
   }

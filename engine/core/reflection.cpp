@@ -1,5 +1,7 @@
 #include "engine/core/reflection.h"
 
+#include "engine/core/json_text.h"
+
 #include <map>
 
 #include "engine/core/log.h"
@@ -278,6 +280,46 @@ Json writeRecord(const TypeInfo& type, const void* instance) {
   Json out = Json::object();
   type.forEachField([&](const FieldInfo& f) { out[f.name] = f.codec->write(f.address(const_cast<void*>(instance))); });
   return out;
+}
+
+void FieldCodec::writeText(const void* field, std::string& out) const { out += write(field).dump(); }
+
+namespace {
+// Base fields first, as forEachField walks them; a plain walk, which allocates nothing.
+template <typename Visit>
+void walkFields(const TypeInfo& type, const Visit& visit) {
+  if (const TypeInfo* b = type.base()) walkFields(*b, visit);
+  for (const FieldInfo& f : type.fields) visit(f);
+}
+
+// A name given twice (a base's field shadowed) keeps the first place and the last value
+// in writeRecord's object: such records are written through it.
+bool namesRepeat(const TypeInfo& type) {
+  bool repeated = false;
+  walkFields(type, [&](const FieldInfo& f) {
+    int seen = 0;
+    walkFields(type, [&](const FieldInfo& g) { seen += g.name == f.name ? 1 : 0; });
+    repeated = repeated || seen > 1;
+  });
+  return repeated;
+}
+}  // namespace
+
+void writeRecordText(const TypeInfo& type, const void* instance, std::string& out) {
+  if (namesRepeat(type)) {
+    out += writeRecord(type, instance).dump();
+    return;
+  }
+  out += '{';
+  bool first = true;
+  walkFields(type, [&](const FieldInfo& f) {
+    if (!first) out += ',';
+    first = false;
+    writeJsonString(f.name, out);
+    out += ':';
+    f.codec->writeText(f.address(const_cast<void*>(instance)), out);
+  });
+  out += '}';
 }
 
 namespace {

@@ -103,6 +103,9 @@ struct FieldCodec {
   virtual ~FieldCodec() = default;
   virtual void read(void* field, const Json& value, LoadContext& ctx) const = 0;
   virtual Json write(const void* field) const = 0;
+  // The compact text of write(field), appended to out; the types of saved records write
+  // it directly, without building the value (the others through write).
+  virtual void writeText(const void* field, std::string& out) const;
   virtual void copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
   // Runs the rules of embedded records (and of records in lists); nothing for other types.
   virtual void check(const void*, LoadContext&) const {}
@@ -171,6 +174,8 @@ class TypeRegistry {
 // unless the context skips them.
 void readRecord(const TypeInfo& type, void* instance, const Json& value, LoadContext& ctx);
 Json writeRecord(const TypeInfo& type, const void* instance);
+// writeRecord's compact text (as its dump() reads), appended to out.
+void writeRecordText(const TypeInfo& type, const void* instance, std::string& out);
 void copyRecord(const TypeInfo& type, void* dst, const void* src, const CloneContext& ctx);
 // Same for the registered fields of an object, keyed by name, skipping reserved keys.
 void readObjectFields(Object* object, const Json& value, LoadContext& ctx,

@@ -47,6 +47,10 @@ class ParticleSystem : public Component {
 
   // Starts a new cycle (with its burst), also when already playing.
   void play();
+  // For copies made ahead of use: the particle buffer sized now rather than at first
+  // awake, and the generator seeded again (as at creation).
+  void ensureCapacity();
+  void reseed(std::uint64_t seed) { random_.seed(seed); }
   // Stops emitting; live particles run out their lifetime.
   void stop();
   // Removes every live particle.
@@ -77,7 +81,6 @@ class ParticleSystem : public Component {
   void update() override;
 
  private:
-  void ensureCapacity();
   void advanceCycle(float deltaTime);
   glm::vec3 randomDirection();
 

@@ -16,6 +16,7 @@
 #include "game/combat/weapon.h"
 #include "game/core/arena.h"
 #include "game/core/level_generator.h"
+#include "game/core/level_preload.h"
 #include "game/core/score_controller.h"
 #include "game/core/section.h"
 #include "game/swarm/move_to_target.h"
@@ -24,11 +25,14 @@
 #include "game/swarm/swarm_shape.h"
 #include "game/swarm/swarm_spawner.h"
 #include "toolkit/pooling/pools_manager.h"
+#include "toolkit/pooling/spare_copy.h"
 #include "toolkit/random/random_extensions.h"
 
 using VORN::OndraToolkit::RandomExtensions;
 using VORN::OndraToolkit::SeededRandom;
+using VORN::OndraToolkit::Pooling::MakeSpareCopy;
 using VORN::OndraToolkit::Pooling::PoolsManager;
+using VORN::OndraToolkit::Pooling::RedrawCreationSeeds;
 
 namespace {
 // A missing definition is broken content: fail loudly rather than read through null.
@@ -100,6 +104,8 @@ void CoreController::Warmup(std::int64_t levelIdx) {
 void CoreController::EnterWarmup() {
   Cleanup();
   GenerateLevel();
+  if (engine::Scene* owner = scene()) PreloadLevel(*owner, currentLevelPrefabs, required(CoreDef()));
+  PrepareSections();
   CreateArena();
   CreatePlayer();
   swarmManager->levelScaling = LevelScaling::At(required(CoreDef()).levelScaling, currentLevelIdx_);
@@ -143,12 +149,34 @@ void CoreController::CreatePlayer() {
       });
 }
 
+void CoreController::PrepareSections() {
+  preparedSections_.assign(currentLevelPrefabs.size(), nullptr);
+  if (currentLevelPrefabs.size() < 2) return;
+  engine::GameObject* holder = scene()->createObject("PreparedSections", dynamicCont.get());
+  holder->setActive(false);
+  for (std::size_t i = 1; i < currentLevelPrefabs.size(); ++i)
+    if (const Section* prefab = currentLevelPrefabs[i].get())
+      preparedSections_[i] = MakeSpareCopy(prefab->gameObject(), holder->transform())->getComponent<Section>();
+}
+
+Section* CoreController::TakePreparedSection() {
+  const auto index = static_cast<std::size_t>(currentSectionIndex_);
+  if (index >= preparedSections_.size()) return nullptr;
+  Section* section = preparedSections_[index].get();
+  preparedSections_[index] = nullptr;
+  if (!section) return nullptr;
+  RedrawCreationSeeds(section->gameObject());
+  section->transform().setParent(dynamicCont.get(), false);
+  return section;
+}
+
 void CoreController::CreateCurrentSection() {
   currentSection_ = CreateSection(*currentLevelPrefabs.at(static_cast<std::size_t>(currentSectionIndex_)));
 }
 
 Section* CoreController::CreateSection(Section& sectionTemplate) {
-  Section* section = engine::instantiate(sectionTemplate, dynamicCont.get());
+  Section* section = TakePreparedSection();
+  if (!section) section = engine::instantiate(sectionTemplate, dynamicCont.get());
   engine::Transform& t = section->transform();
   t.setPosition(glm::vec3(0.0f));
   glm::vec3 away = -currentPlayer_->transform().position();

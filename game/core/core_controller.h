@@ -102,6 +102,8 @@ class CoreController : public CoreBehaviour {
   void CreatePlayer();
   void CreateCurrentSection();
   Section* CreateSection(Section& sectionTemplate);
+  void PrepareSections();
+  Section* TakePreparedSection();
   void EnterGame();
   void GameUpdate();
   void OnHitElem(SwarmElem* elem);
@@ -123,6 +125,9 @@ class CoreController : public CoreBehaviour {
   std::int64_t currentLevelIdx_ = 0;
   engine::Ref<Player> currentPlayer_;
   std::vector<engine::Ref<Section>> currentLevelPrefabs;
+  // The level's later sections, copied at warm-up under an inactive holder and handed out
+  // at their transitions in place of a copy made then; by section index, null once taken.
+  std::vector<engine::Ref<Section>> preparedSections_;
   VORN::OndraToolkit::SeededRandom random;
   int currentSeed = 0;
   engine::Subscription hitElemSubscription_ = 0;

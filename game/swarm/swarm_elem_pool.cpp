@@ -44,11 +44,17 @@ SwarmElem* SwarmElemPool::Make(const SwarmElem& prototype, engine::Transform* pa
   if (engine::GameObject* kept = Take(prototype.gameObject(), parent)) {
     elem = kept->getComponent<SwarmElem>();
     elem->Revive();
+  } else if (engine::GameObject* spare = TakeSpare(prototype.gameObject(), parent)) {
+    elem = spare->getComponent<SwarmElem>();
   } else {
     elem = engine::instantiate(prototype, parent);
   }
   elem->madeFrom = const_cast<SwarmElem*>(&prototype);
   return elem;
+}
+
+void SwarmElemPool::Reserve(const SwarmElem& prototype, int count) {
+  if (Poolable(prototype)) TemplatePool::Reserve(prototype.gameObject(), count);
 }
 
 void SwarmElemPool::Release(SwarmElem& elem) {

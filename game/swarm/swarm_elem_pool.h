@@ -40,6 +40,8 @@ class SwarmElemPool final : public VORN::OndraToolkit::Pooling::TemplatePool {
   // The swept element leaves play: kept at the end of the frame when its template takes
   // part, destroyed otherwise.
   void Release(SwarmElem& elem);
+  // While a level loads: copies of a template that takes part made ahead, until count wait.
+  void Reserve(const SwarmElem& prototype, int count);
 
  private:
   struct Known {

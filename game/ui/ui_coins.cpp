@@ -17,6 +17,10 @@ void UICoins::Setup(AppController* app) {
   appController = app;
   subscriptions_.Clear();
   if (!app) return;
+  // Set up with the screens, before play: the most coins one reward flies wait in the pool.
+  if (auto* manager = VORN::OndraToolkit::Pooling::PoolsManager::Instance().get(); manager && poppingCurrencyPrefab)
+    if (auto* pooled = poppingCurrencyPrefab->getComponent<VORN::OndraToolkit::Pooling::PooledObject>())
+      manager->Reserve(*pooled, kMaxFlyingCoins);
   if (coinsCounter) {
     coinsCounter->SetTargetValue(app->GetCurrencies());
     coinsCounter->Init(app->GetCurrencies());

@@ -74,8 +74,10 @@ SFXInstance* SFX::MakeInstance(const SFXInstance& prefab, engine::Transform* par
   engine::Scene* scene = parent ? parent->gameObject().scene() : engine::Scene::current();
   if (!scene || !Reusable(prefab.gameObject())) return engine::instantiate(prefab);
   SFXInstance* instance = nullptr;
-  if (engine::GameObject* kept = scene->subsystem<Pooling::TemplatePool>().Take(prefab.gameObject(), nullptr))
-    instance = kept->getComponent<SFXInstance>();
+  Pooling::TemplatePool& pool = scene->subsystem<Pooling::TemplatePool>();
+  engine::GameObject* kept = pool.Take(prefab.gameObject(), nullptr);
+  if (!kept) kept = pool.TakeSpare(prefab.gameObject(), nullptr);
+  if (kept) instance = kept->getComponent<SFXInstance>();
   if (!instance) instance = engine::instantiate(prefab);
   instance->madeFrom = const_cast<SFXInstance*>(&prefab);
   return instance;

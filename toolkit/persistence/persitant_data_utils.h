@@ -61,7 +61,11 @@ class PersitantDataUtils {
   static bool SaveData(const std::string& subPath, const T& obj) {
     const std::string path = GetFullPersitantPath(subPath);
     try {
-      return WriteText(path, engine::writeRecord(RecordType<T>(), &obj).dump());
+      // One buffer for every save: once grown, writing the record allocates nothing.
+      thread_local std::string text;
+      text.clear();
+      engine::writeRecordText(RecordType<T>(), &obj, text);
+      return WriteText(path, text);
     } catch (const std::exception& e) {
       engine::logError(e.what());
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "toolkit/pooling/spare_copy.h"
 
 namespace VORN::OndraToolkit::Pooling {
 namespace {
@@ -114,6 +115,7 @@ PooledObject* PoolsManager::GetObjectFromPrefab(PooledObject& prefab, engine::Tr
                                                 glm::quat rotation, bool startActive) {
   Pool& pool = FindOrCreatePool(prefab);
   PooledObject* obj = takeFree(pool);
+  if (!obj) obj = TakeSpare(pool);
   if (!obj) {
     obj = InstantiateObjectForPool(pool, prefab, parent, startActive);
   } else {
@@ -143,7 +145,46 @@ PooledObject* PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& p
 }
 
 void PoolsManager::GrowPool(Pool& pool, PooledObject& prefab, int num) {
-  for (int i = 0; i < num; ++i) ReleaseObject(InstantiateObjectForPool(pool, prefab, poolsContainer.get(), false));
+  for (int i = 0; i < num; ++i) {
+    PooledObject* obj = InstantiateObjectForPool(pool, prefab, poolsContainer.get(), false);
+    SizeParticleBuffers(obj->gameObject());
+    ReleaseObject(obj);
+  }
+}
+
+void PoolsManager::Reserve(PooledObject& prefab, int count) {
+  engine::Transform* holder = poolsContainer.get();
+  if (!holder) return;
+  Pool& pool = FindOrCreatePool(prefab);
+  std::erase_if(pool.spareObjects, [](const engine::Ref<PooledObject>& obj) { return !obj; });
+  // Handed out, then free again: the lists that hold them grow now.
+  pool.usedObjets.reserve(static_cast<std::size_t>(count));
+  pool.freeObjects.reserve(static_cast<std::size_t>(count));
+  // Born inactive, as free objects wait: nothing of a spare awakes before it is handed out.
+  engine::GameObject& tmpl = prefab.gameObject();
+  const bool templateActive = tmpl.activeSelf();
+  tmpl.setActive(false);
+  for (int waiting = static_cast<int>(pool.freeObjects.size() + pool.spareObjects.size()); waiting < count; ++waiting) {
+    engine::GameObject* copy = MakeSpareCopy(tmpl, *holder);
+    // Named now with the number it takes when handed out (spares go first in, first out).
+    const int number = pool.totalObjectsCount + static_cast<int>(pool.spareObjects.size());
+    copy->setName(tmpl.name() + "_" + std::to_string(number));
+    pool.spareObjects.emplace_back(copy->getComponent<PooledObject>());
+  }
+  tmpl.setActive(templateActive);
+}
+
+PooledObject* PoolsManager::TakeSpare(Pool& pool) {
+  while (!pool.spareObjects.empty()) {
+    PooledObject* obj = pool.spareObjects.front().get();
+    pool.spareObjects.erase(pool.spareObjects.begin());
+    if (!obj) continue;
+    RedrawCreationSeeds(obj->gameObject());
+    obj->poolId = pool.id;
+    ++pool.totalObjectsCount;
+    return obj;
+  }
+  return nullptr;
 }
 
 void PoolsManager::ReleaseObject(PooledObject* pooledObject) {
@@ -172,7 +213,7 @@ void PoolsManager::ReleaseObject(PooledObject* pooledObject) {
 
 void PoolsManager::Clear() {
   for (auto& [id, pool] : pools) {
-    for (auto* list : {&pool.freeObjects, &pool.usedObjets})
+    for (auto* list : {&pool.freeObjects, &pool.usedObjets, &pool.spareObjects})
       for (const engine::Ref<PooledObject>& ref : *list)
         if (PooledObject* obj = ref.get()) {
           // Pool id first, so the object's own destruction does not warn.
@@ -183,6 +224,7 @@ void PoolsManager::Clear() {
     pool.totalObjectsCount = 0;
     pool.freeObjects.clear();
     pool.usedObjets.clear();
+    pool.spareObjects.clear();
   }
 }
 

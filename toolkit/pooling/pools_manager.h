@@ -12,13 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/system/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
+#include "engine/system/application.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/singletons/unique_instance.h"
 
@@ -38,6 +38,9 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
     // Handed-out objects. Each object knows its index here, so adding and removing are
     // constant time and, once the list has grown, allocate nothing.
     std::vector<engine::Ref<PooledObject>> usedObjets;
+    // Made ahead while a level loads (see spare_copy.h), never handed out: used when the free
+    // list is empty, in place of a new object. Named and counted when handed out.
+    std::vector<engine::Ref<PooledObject>> spareObjects;
     int totalObjectsCount = 0;  // objects created since the last clear; next name suffix
   };
 
@@ -76,6 +79,9 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
 
   // The current pool sizes, in pool creation order, become the preload list.
   void SaveCurrentToPreloading();
+  // While a level loads: spare objects of the template's pool made until count objects
+  // wait, free or spare. The run's random draws are left as they were.
+  void Reserve(PooledObject& prefab, int count);
 
   // An object of the template's pool, created when the free list is empty.
   PooledObject* GetObjectFromPrefab(PooledObject& prefab, engine::Transform* parent, glm::vec3 position,
@@ -98,6 +104,7 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   Pool& FindOrCreatePool(PooledObject& prefab);
   PooledObject* InstantiateObjectForPool(Pool& pool, PooledObject& prefab, engine::Transform* parent, bool startActive);
   void GrowPool(Pool& pool, PooledObject& prefab, int num);
+  PooledObject* TakeSpare(Pool& pool);  // its pool id set, not yet handed out
 
   std::vector<int> poolOrder_;  // pool ids in creation order
 };

@@ -31,6 +31,14 @@ class TemplatePool : public engine::Recycler {
   void Release(engine::GameObject& copy, const engine::GameObject& prototype);
   int KeptCount() const;
 
+  // While a level loads: copies of prototype made ahead (see spare_copy.h) until count of
+  // them wait, kept or spare.
+  void Reserve(const engine::GameObject& prototype, int count);
+  // A spare copy of prototype under parent, as instantiate would make it now, or nullptr
+  // when none is left. Callers ask once Take found nothing kept.
+  engine::GameObject* TakeSpare(const engine::GameObject& prototype, engine::Transform* parent);
+  int SpareCount() const;
+
  protected:
   engine::Scene& scene() const { return scene_; }
   // A released copy whose life has just ended, before it waits under the pool's root.
@@ -41,9 +49,11 @@ class TemplatePool : public engine::Recycler {
     engine::Ref<engine::GameObject> prototype;
     engine::CloneContext map;  // the template's objects to the copy being reused
     std::vector<engine::Ref<engine::GameObject>> kept;
+    std::vector<engine::Ref<engine::GameObject>> spare;  // made ahead, never handed out
   };
   void recycled(engine::GameObject& object, engine::Object* prototype) override;
   Kind& KindOf(const engine::GameObject& prototype);
+  engine::Transform& Keeper();
 
   engine::Scene& scene_;
   const char* keeperName_;

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/system/application.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
+#include "engine/system/application.h"
 #include "game/combat/fps_hold_inputs_handler.h"
 #include "game/combat/hit_target.h"
 #include "game/combat/player.h"
@@ -169,6 +169,34 @@ TEST_F(CoreLoopTest, SectionEndingAndTransitionLastStrictlyLongerThanTheirDurati
   EXPECT_EQ(logs.count(engine::LogLevel::Info, "Enter Game"), 2);
   EXPECT_EQ(eventNames(), (Names{"onWarmup", "onGameStarted", "onSectionCompleted", "onSectionChanged",
                                  "onSectionCompleted", "onSectionChanged", "onGameWon"}));
+}
+
+TEST_F(CoreLoopTest, LaterSectionsAreCopiedAtWarmupAndComeToLifeAtTheirTransitions) {
+  forceLevel({"empty", "spawner"});
+  core->Warmup(0);
+  step();
+  std::vector<Section*> sections;
+  core->dynamicCont->gameObject().getComponentsInChildren(sections, true);
+  ASSERT_EQ(sections.size(), 2u);
+  Section* prepared = sections[0] == core->CurrentSection() ? sections[1] : sections[0];
+  EXPECT_EQ(prepared->gameObject().name(), "Spawner");
+  EXPECT_FALSE(prepared->gameObject().activeInHierarchy());
+  EXPECT_TRUE(prepared->allSpawner.empty()) << "not set up before its transition";
+  EXPECT_EQ(swarm->ElemCount(), 0) << "its groups spawn nothing yet";
+
+  core->Go();
+  ASSERT_TRUE(stepUntil([&] { return core->CurrentSectionIndex() == 1; }));
+  EXPECT_EQ(core->CurrentSection(), prepared);
+  EXPECT_EQ(prepared->transform().parent(), core->dynamicCont.get());
+  EXPECT_TRUE(prepared->gameObject().activeInHierarchy());
+  EXPECT_EQ(prepared->allSpawner.size(), 1u);
+  EXPECT_EQ(swarm->ElemCount(), 2);
+
+  const engine::Ref<Section> held(prepared);
+  forceLevel({"empty", "pair"});
+  core->Warmup(1);
+  step();
+  EXPECT_FALSE(held) << "the next warm-up clears the level, copies made ahead included";
 }
 
 TEST_F(CoreLoopTest, GoReentersPlayAndStartsTheSectionAgain) {

@@ -87,6 +87,33 @@ TEST_F(SwarmElemPoolTest, AReusedElementMovesAndFallsAsANewOne) {
   EXPECT_EQ(trajectory(reused), freshPath);
 }
 
+TEST_F(SwarmElemPoolTest, AnElementMadeAheadMovesAndFallsAsANewOne) {
+  const auto trajectory = [&](SwarmElem* elem) {
+    std::vector<glm::vec3> at;
+    for (int i = 0; i < 20; ++i) tick(), at.push_back(elem->transform().position());
+    elem->hitTarget->KillNow();
+    for (int i = 0; i < 20; ++i) tick(), at.push_back(elem->transform().position());
+    return at;
+  };
+  engine::Random::seed(11);
+  SwarmElem* fresh = spawnOne({1, 2, 3});
+  fresh->SetCurrentSpeed({0, 1, 0});
+  const std::vector<glm::vec3> freshPath = trajectory(fresh);
+  const float freshNext = engine::Random::value();
+
+  pool().Reserve(*def.swarmDef.elemPrefab, 1);
+  EXPECT_EQ(pool().SpareCount(), 1);
+  engine::Random::seed(11);
+  SwarmElem* spare = spawnOne({1, 2, 3});
+  EXPECT_EQ(pool().SpareCount(), 0);
+  EXPECT_NE(spare, fresh);
+  EXPECT_TRUE(spare->gameObject().activeInHierarchy());
+  EXPECT_EQ(spare->transform().parent(), &section->transform());
+  spare->SetCurrentSpeed({0, 1, 0});
+  EXPECT_EQ(trajectory(spare), freshPath);
+  EXPECT_EQ(engine::Random::value(), freshNext) << "making it ahead drew nothing";
+}
+
 TEST_F(SwarmElemPoolTest, AnElementWithPartsThePoolCannotResetIsDestroyedBySweep) {
   engine::GameObject* holder = create("Building");
   holder->setActive(false);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/reflection.h"
+#include "engine/math/random.h"
+#include "engine/render/particle_system.h"
 #include "tests/harness/harness.h"
 
 namespace pools_manager_test {
@@ -47,12 +49,16 @@ class PoolsManagerTest : public testing_support::SceneTest {
                      {"name": "Hidden", "active": false, "components": [{"type": "PoolsTestRecorder"}]}]}})");
     dir.write("spark.json", R"({"template": {"name": "Spark", "components": [{"type": "PooledObject"}]}})");
     dir.write("rock.json", R"({"template": {"name": "Rock"}})");
+    dir.write("sparks.json", R"({"template": {"name": "Sparks",
+        "components": [{"type": "PooledObject"}, {"type": "ParticleSystem", "burstCount": 4, "maxParticles": 6}],
+        "children": [{"name": "Smoke", "components": [{"type": "ParticleSystem", "burstCount": 2, "maxParticles": 3}]}]}})");
     dir.write("pools.json", R"({"scene": [{"name": "Pools",
         "components": [{"type": "PoolsManager", "poolsContainer": "#container",
                         "preloadPrefabs": [{"prefab": "bullet.json", "preloadCount": 3}]}],
         "children": [{"name": "Container", "id": "container"}]}]})");
     bullet = library.loadAs<PooledObject>("bullet.json");
     spark = library.loadAs<PooledObject>("spark.json");
+    sparks = library.loadAs<PooledObject>("sparks.json");
     rock = library.loadAs<engine::Transform>("rock.json");
     holder = create("Holder");
   }
@@ -75,6 +81,7 @@ class PoolsManagerTest : public testing_support::SceneTest {
   engine::ContentLibrary library;
   PooledObject* bullet;
   PooledObject* spark;
+  PooledObject* sparks;
   engine::Transform* rock;
   engine::GameObject* holder;
 };
@@ -298,6 +305,52 @@ TEST_F(PoolsManagerTest, DuplicateManagerBuildsItsOwnPoolsButEntryPointsUseTheFi
   EXPECT_EQ(obj->transform().parent(), &holder->transform());
   EXPECT_EQ(poolOf(first, bullet).usedObjets.size(), 1u);
   EXPECT_TRUE(poolOf(managers[1], bullet).usedObjets.empty());
+}
+
+// A spare made at load is handed out in place of a new object, with the draws a new one
+// would make then: the same name, the same particles and the run's next draw unchanged.
+TEST_F(PoolsManagerTest, ASpareStandsInForANewObjectWithTheSameDraws) {
+  PoolsManager* manager = loadManager();
+  const auto handOut = [&] {
+    PooledObject* obj = obtain(sparks);
+    std::vector<glm::vec3> velocities;
+    std::vector<engine::ParticleSystem*> systems;
+    obj->gameObject().getComponentsInChildren(systems);
+    for (engine::ParticleSystem* p : systems) {
+      p->play();
+      velocities.insert(velocities.end(), p->velocities().begin(), p->velocities().end());
+    }
+    velocities.emplace_back(engine::Random::value());  // the run's next draw
+    return std::pair{obj, velocities};
+  };
+
+  engine::Random::seed(5);
+  manager->Reserve(*sparks, 1);
+  PoolsManager::Pool& pool = poolOf(manager, sparks);
+  ASSERT_EQ(pool.spareObjects.size(), 1u);
+  PooledObject* spare = pool.spareObjects[0].get();
+  EXPECT_FALSE(spare->gameObject().activeSelf());
+  EXPECT_EQ(spare->transform().parent()->gameObject().name(), "Container");
+  EXPECT_EQ(spare->getComponent<engine::ParticleSystem>()->capacity(), 6) << "sized at load, not at first awake";
+  const auto [fromSpare, spareDraws] = handOut();
+  EXPECT_EQ(fromSpare, spare);
+  EXPECT_TRUE(pool.spareObjects.empty());
+
+  engine::Random::seed(5);
+  const auto [made, madeDraws] = handOut();
+  EXPECT_NE(made, spare) << "no spare left: a new object";
+  EXPECT_EQ(spareDraws, madeDraws);
+  EXPECT_EQ(fromSpare->gameObject().name(), "Sparks_0");
+  EXPECT_EQ(made->gameObject().name(), "Sparks_1");
+  EXPECT_EQ(pool.totalObjectsCount, 2);
+
+  PoolsManager::ReleaseObject(&made->gameObject());
+  manager->Reserve(*sparks, 2);
+  EXPECT_EQ(pool.spareObjects.size(), 1u) << "a free object counts as waiting";
+  manager->Clear();
+  step();
+  EXPECT_TRUE(pool.spareObjects.empty());
+  EXPECT_EQ(logs.countContaining("Releasing"), 0);
 }
 
 TEST_F(PoolsManagerTest, DelayReleaseObjectWaitsGameTimeThenReleases) {
