@@ -53,7 +53,9 @@ int RandomGenerator::range(int min, int maxExclusive) {
 
 glm::vec2 RandomGenerator::insideUnitCircle() {
   for (;;) {
-    const glm::vec2 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+    const float y = range(-1.0f, 1.0f);
+    const float x = range(-1.0f, 1.0f);
+    const glm::vec2 p(x, y);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }
