@@ -42,8 +42,14 @@ class RandomGenerator {
   glm::vec3 insideUnitSphere();
   glm::vec2 insideUnitCircle();
   glm::vec3 onUnitSphere();
+  // count calls of insideUnitSphere(), each followed by one of range(min, max), into points
+  // and values: the same values, leaving the same state, as the calls one after another,
+  // but picked out of blocks of draws made ahead, without a branch on each rejected point.
+  void insideUnitSphereThenRange(int count, float min, float max, glm::vec3* points, float* values);
 
  private:
+  static float rangeOf(float min, float max, float unit);
+
   std::uint64_t state0_ = 0;
   std::uint64_t state1_ = 0;
 };
@@ -74,8 +80,10 @@ inline float RandomGenerator::value() {
   return unitFloat(static_cast<std::uint32_t>(next() >> 40));
 }
 
-inline float RandomGenerator::range(float min, float max) {
-  const float result = min + (max - min) * value();
+inline float RandomGenerator::range(float min, float max) { return rangeOf(min, max, value()); }
+
+inline float RandomGenerator::rangeOf(float min, float max, float unit) {
+  const float result = min + (max - min) * unit;
   // Rounding may step one ulp past a bound.
   return std::clamp(result, std::min(min, max), std::max(min, max));
 }

@@ -119,6 +119,23 @@ TEST(Random, UnitFloatIsTheRoundedQuotient) {
   EXPECT_EQ(RandomGenerator::unitFloat(0xffffffu), 1.0f);
 }
 
+// The bulk draw is the calls one after another: the same points and values, and the same
+// state after (long runs cross many blocks, every way a call can end in a block).
+TEST(Random, BulkSphereDrawsAreTheCallsInARow) {
+  for (const int count : {1, 2, 9, 17, 64, 500}) {
+    RandomGenerator bulk(static_cast<std::uint64_t>(count));
+    RandomGenerator single(static_cast<std::uint64_t>(count));
+    std::vector<glm::vec3> points(static_cast<std::size_t>(count));
+    std::vector<float> values(static_cast<std::size_t>(count));
+    bulk.insideUnitSphereThenRange(count, 0.5f, 2.0f, points.data(), values.data());
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(points[static_cast<std::size_t>(i)], single.insideUnitSphere()) << count << " " << i;
+      ASSERT_EQ(values[static_cast<std::size_t>(i)], single.range(0.5f, 2.0f)) << count << " " << i;
+    }
+    EXPECT_EQ(bulk.next(), single.next()) << count;
+  }
+}
+
 // Uniform over volume (or area): an eighth of the sphere's points lie within radius 0.5,
 // a quarter of the disc's.
 TEST(Random, PointsInsideAndOnTheUnitSphereAndCircle) {
