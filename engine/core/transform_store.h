@@ -138,6 +138,14 @@ class TransformStore {
       q.w = qw, q.x = qx, q.y = qy, q.z = qz;
       changed(slot);
     }
+    // The rotation as four floats in the order a quaternion stores them, copied whole.
+    void pose(int slot, float x, float y, float z, const float (&rotation)[4]) {
+      static_assert(sizeof(glm::quat) == sizeof rotation);
+      glm::vec3& p = position_[slot];
+      p.x = x, p.y = y, p.z = z;
+      std::memcpy(&rotation_[slot], rotation, sizeof rotation);
+      changed(slot);
+    }
 
    private:
     friend class TransformStore;

@@ -249,7 +249,7 @@ void SwarmManager::WriteBack(int first, int count) {
       if ((flags & SwarmStepLanes::kTurned) == 0)
         writer.position(poses[row], x[row], y[row], z[row]);
       else
-        writer.pose(poses[row], x[row], y[row], z[row], lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]);
+        writer.pose(poses[row], x[row], y[row], z[row], lanes.heading[j]);
     }
   }
   drawCount_ = drawCount;
