@@ -227,7 +227,7 @@ void SwarmManager::WriteBack(int first, int count) {
   // Straight into the store by slot, with the motion bit left as it was: a write of other
   // code since the sync keeps its bit and is read at the next step. Few rows draw an offset
   // in a step: they are listed on the way without a branch per row (which would follow no
-  // pattern), for FinishPass.
+  // pattern), for DrawOffsets.
   engine::TransformStore::Writer writer = table_.store().quietWriter(engine::TransformStore::kMotionChannel);
   const int* poses = table_.poseSlots() + first;
   const float* x = table_.column(SwarmElemTable::kPosX) + first;
