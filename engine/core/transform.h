@@ -30,25 +30,24 @@ class Transform : public Component, public ArenaAllocated<Transform> {
   Transform();
   ~Transform() override;
 
-  glm::vec3 localPosition() const { return store_->local(index_).position; }
-  glm::quat localRotation() const { return store_->local(index_).rotation; }
-  glm::vec3 localScale() const { return store_->local(index_).scale; }
+  glm::vec3 localPosition() const { return store_->localPosition(index_); }
+  glm::quat localRotation() const { return store_->localRotation(index_); }
+  glm::vec3 localScale() const { return store_->localScale(index_); }
   void setLocalPosition(const glm::vec3& p) {
-    store_->localForWrite(index_).position = p;
+    store_->positionForWrite(index_) = p;
     poseChanged();
   }
   void setLocalRotation(const glm::quat& q) {
-    store_->localForWrite(index_).rotation = q;
+    store_->rotationForWrite(index_) = q;
     poseChanged();
   }
   void setLocalScale(const glm::vec3& s) {
-    store_->localForWrite(index_).scale = s;
+    store_->scaleForWrite(index_) = s;
     poseChanged();
   }
   void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    TransformStore::Local& local = store_->localForWrite(index_);
-    local.position = p;
-    local.rotation = q;
+    store_->positionForWrite(index_) = p;
+    store_->rotationForWrite(index_) = q;
     poseChanged();
   }
 

@@ -19,13 +19,13 @@ void store(const Float4& v, glm::vec4& to) { __builtin_memcpy(&to, &v, sizeof v)
 
 // The local matrix T * R * S: rotation columns scaled, translation last. Each column is
 // stored whole, so that the product's loads of it, right after, are served by the stores.
-void localMatrix(const TransformStore::Local& l, Affine& m) {
-  const glm::mat3 r = glm::mat3_cast(l.rotation);
+void localMatrix(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale, Affine& m) {
+  const glm::mat3 r = glm::mat3_cast(rotation);
   for (int i = 0; i < 3; ++i) {
-    const glm::vec3 axis = r[i] * l.scale[i];
+    const glm::vec3 axis = r[i] * scale[i];
     store(Float4{axis.x, axis.y, axis.z, 0.0f}, m.col[i]);
   }
-  store(Float4{l.position.x, l.position.y, l.position.z, 1.0f}, m.col[3]);
+  store(Float4{position.x, position.y, position.z, 1.0f}, m.col[3]);
 }
 
 // a * b: a column of the product is a's axes weighted by the column of b (plus a's position
@@ -40,10 +40,18 @@ void product(const Affine& a, const Affine& b, Affine& m) {
   store(x * p[0] + y * p[1] + z * p[2] + load(a.col[3]), m.col[3]);
 }
 
+// The local pose's arrays, at one slot.
+struct PoseArrays {
+  const glm::vec3* position;
+  const glm::quat* rotation;
+  const glm::vec3* scale;
+};
+
 // The world matrix from the local pose (its cached matrix rebuilt first when stale) and the
 // parent's world matrix (nullptr for a root).
-void computeWorld(const TransformStore::Local& l, bool localStale, Affine& local, const Affine* parent, Affine& world) {
-  if (localStale) localMatrix(l, local);
+void computeWorld(const PoseArrays& pose, std::size_t i, bool localStale, Affine& local, const Affine* parent,
+                  Affine& world) {
+  if (localStale) localMatrix(pose.position[i], pose.rotation[i], pose.scale[i], local);
   if (parent)
     product(*parent, local, world);
   else
@@ -72,18 +80,22 @@ int TransformStore::allocate(Transform* owner) {
   int slot;
   if (free_.empty()) {
     slot = slotCount();
-    local_.emplace_back();
+    position_.emplace_back(0.0f);
+    rotation_.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
+    scale_.emplace_back(1.0f);
     flags_.push_back(kFreshFlags);
     links_.emplace_back();
     localMatrix_.emplace_back();
     world_.emplace_back();
-    rotation_.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
+    worldRotation_.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
     owners_.push_back(nullptr);
     if (changes_.size() < owners_.size()) changes_.resize(changes_.size() + 8, 0);
   } else {
     slot = free_.back();
     free_.pop_back();
-    local_[at(slot)] = Local{};
+    position_[at(slot)] = glm::vec3(0.0f);
+    rotation_[at(slot)] = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    scale_[at(slot)] = glm::vec3(1.0f);
     links_[at(slot)] = Links{};
     flags_[at(slot)] = static_cast<std::uint8_t>(kFreshFlags | (flags_[at(slot)] & kListed));
   }
@@ -162,8 +174,8 @@ void TransformStore::resolve(int slot) {
   const int parent = links_[at(slot)].parent;
   if (parent >= 0 && dirty(parent)) resolve(parent);
   std::uint8_t& flags = flags_[at(slot)];
-  computeWorld(local_[at(slot)], flags & kLocalStale, localMatrix_[at(slot)],
-               parent >= 0 ? &world_[at(parent)] : nullptr, world_[at(slot)]);
+  computeWorld({position_.data(), rotation_.data(), scale_.data()}, at(slot), flags & kLocalStale,
+               localMatrix_[at(slot)], parent >= 0 ? &world_[at(parent)] : nullptr, world_[at(slot)]);
   flags &= static_cast<std::uint8_t>(~(kDirty | kLocalStale));
 }
 
@@ -171,8 +183,8 @@ void TransformStore::resolveRotation(int slot) {
   // Only a clean slot keeps its rotation, so that a change marks it stale with the matrix.
   if (dirty(slot)) resolve(slot);
   const int parent = links_[at(slot)].parent;
-  const glm::quat& local = local_[at(slot)].rotation;
-  rotation_[at(slot)] = parent >= 0 ? worldRotation(parent) * local : local;
+  const glm::quat& local = rotation_[at(slot)];
+  worldRotation_[at(slot)] = parent >= 0 ? worldRotation(parent) * local : local;
   flags_[at(slot)] &= static_cast<std::uint8_t>(~kRotationStale);
 }
 
@@ -182,7 +194,7 @@ void TransformStore::flush() {
   // writes could otherwise alias them, and they would be read again for every slot.
   std::uint8_t* const flags = flags_.data();
   const Links* const links = links_.data();
-  const Local* const local = local_.data();
+  const PoseArrays pose{position_.data(), rotation_.data(), scale_.data()};
   Affine* const localMatrix = localMatrix_.data();
   Affine* const world = world_.data();
   for (const int slot : listed_) {
@@ -192,7 +204,7 @@ void TransformStore::flush() {
     if ((f & (kDirty | kFree)) != kDirty) continue;
     const int parent = links[i].parent;
     if (parent >= 0 && (flags[at(parent)] & kDirty)) resolve(parent);
-    computeWorld(local[i], f & kLocalStale, localMatrix[i], parent >= 0 ? &world[at(parent)] : nullptr, world[i]);
+    computeWorld(pose, i, f & kLocalStale, localMatrix[i], parent >= 0 ? &world[at(parent)] : nullptr, world[i]);
     flags[i] = f & static_cast<std::uint8_t>(~(kDirty | kLocalStale));
   }
   listed_.clear();
@@ -200,7 +212,9 @@ void TransformStore::flush() {
 
 int TransformStore::moveSlotTo(int slot, TransformStore& to) {
   const int moved = to.allocate(ownerOf(slot));
-  to.localForWrite(moved) = local(slot);
+  to.positionForWrite(moved) = localPosition(slot);
+  to.rotationForWrite(moved) = localRotation(slot);
+  to.scaleForWrite(moved) = localScale(slot);
   release(slot);
   return moved;
 }

@@ -2,7 +2,8 @@
 // The transform store: the poses of a scene's transforms side by side, one slot each.
 //
 // A slot's values live in dense arrays of their own, indexed by slot: the local position,
-// rotation and scale; the state flags; the links to its parent, first child and siblings;
+// the local rotation and the local scale (each an array: a write of a position and a heading
+// stores two contiguous pieces); the state flags; the links to its parent, first child and siblings;
 // the cached local and world matrices; the world rotation. A loop over slots touches only
 // the arrays it needs. Transform is the handle the rest of the code uses: its pose lives
 // here, at its index.
@@ -87,7 +88,10 @@ class TransformStore {
   // Slots in use or free: every slot index is below it.
   int slotCount() const { return static_cast<int>(owners_.size()); }
 
-  const Local& local(int slot) const { return local_[at(slot)]; }
+  Local local(int slot) const { return {position_[at(slot)], rotation_[at(slot)], scale_[at(slot)]}; }
+  const glm::vec3& localPosition(int slot) const { return position_[at(slot)]; }
+  const glm::quat& localRotation(int slot) const { return rotation_[at(slot)]; }
+  const glm::vec3& localScale(int slot) const { return scale_[at(slot)]; }
   int parentOf(int slot) const { return links_[at(slot)].parent; }
   // The transform at the slot (nullptr for a free slot).
   Transform* ownerOf(int slot) const { return owners_[at(slot)]; }
@@ -100,7 +104,7 @@ class TransformStore {
   }
   const glm::quat& worldRotation(int slot) {
     if (flags_[at(slot)] & kRotationStale) resolveRotation(slot);
-    return rotation_[at(slot)];
+    return worldRotation_[at(slot)];
   }
 
   // Brings every dirty slot up to date, parents before children.
@@ -123,14 +127,23 @@ class TransformStore {
    public:
     // Component by component, so that no vector is put together in memory first.
     void position(int slot, float x, float y, float z) {
-      glm::vec3& p = local_[slot].position;
+      glm::vec3& p = position_[slot];
       p.x = x, p.y = y, p.z = z;
       changed(slot);
     }
     void pose(int slot, float x, float y, float z, float qw, float qx, float qy, float qz) {
-      Local& l = local_[slot];
-      l.position.x = x, l.position.y = y, l.position.z = z;
-      l.rotation.w = qw, l.rotation.x = qx, l.rotation.y = qy, l.rotation.z = qz;
+      glm::vec3& p = position_[slot];
+      p.x = x, p.y = y, p.z = z;
+      glm::quat& q = rotation_[slot];
+      q.w = qw, q.x = qx, q.y = qy, q.z = qz;
+      changed(slot);
+    }
+    // The rotation as four floats in the order a quaternion stores them, copied whole.
+    void pose(int slot, float x, float y, float z, const float (&rotation)[4]) {
+      static_assert(sizeof(glm::quat) == sizeof rotation);
+      glm::vec3& p = position_[slot];
+      p.x = x, p.y = y, p.z = z;
+      std::memcpy(&rotation_[slot], rotation, sizeof rotation);
       changed(slot);
     }
 
@@ -138,7 +151,8 @@ class TransformStore {
     friend class TransformStore;
     Writer(TransformStore& store, std::uint8_t quiet)
         : store_(store),
-          local_(store.local_.data()),
+          position_(store.position_.data()),
+          rotation_(store.rotation_.data()),
           flags_(store.flags_.data()),
           changes_(store.changes_.data()),
           told_(static_cast<std::uint8_t>(~quiet)) {}
@@ -146,10 +160,12 @@ class TransformStore {
       changes_[slot] |= told_;
       const std::uint8_t flags = flags_[slot];
       flags_[slot] = flags | kLocalStale;
-      if (!(flags & kDirty)) store_.becameStale(slot);
+      if (!(flags & kDirty)) [[unlikely]]
+        store_.becameStale(slot);
     }
     TransformStore& store_;
-    Local* local_;
+    glm::vec3* position_;
+    glm::quat* rotation_;
     std::uint8_t* flags_;
     std::uint8_t* changes_;
     std::uint8_t told_;
@@ -198,7 +214,9 @@ class TransformStore {
   ~TransformStore() = default;
 
   static std::size_t at(int slot) { return static_cast<std::size_t>(slot); }
-  Local& localForWrite(int slot) { return local_[at(slot)]; }
+  glm::vec3& positionForWrite(int slot) { return position_[at(slot)]; }
+  glm::quat& rotationForWrite(int slot) { return rotation_[at(slot)]; }
+  glm::vec3& scaleForWrite(int slot) { return scale_[at(slot)]; }
   // The slot's own pose changed: its world values and those of its subtree are stale.
   void poseChanged(int slot) { Writer(*this, 0).changed(slot); }
   // Marks a clean slot and its clean descendants dirty.
@@ -213,12 +231,14 @@ class TransformStore {
   int moveSlotTo(int slot, TransformStore& to);
 
   // Every array is indexed by slot.
-  std::vector<Local> local_;
+  std::vector<glm::vec3> position_;
+  std::vector<glm::quat> rotation_;
+  std::vector<glm::vec3> scale_;
   std::vector<std::uint8_t> flags_;
   std::vector<Links> links_;
   std::vector<Affine> localMatrix_;  // cached until the local pose changes
   std::vector<Affine> world_;
-  std::vector<glm::quat> rotation_;  // the world rotation, built when asked for
+  std::vector<glm::quat> worldRotation_;  // built when asked for
   std::vector<Transform*> owners_;
   std::vector<std::uint8_t> changes_;  // padded to whole words
   std::vector<int> free_;

@@ -53,8 +53,59 @@ int RandomGenerator::range(int min, int maxExclusive) {
 
 glm::vec2 RandomGenerator::insideUnitCircle() {
   for (;;) {
-    const glm::vec2 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+    const float y = range(-1.0f, 1.0f);
+    const float x = range(-1.0f, 1.0f);
+    const glm::vec2 p(x, y);
     if (glm::dot(p, p) <= 1.0f) return p;
+  }
+}
+
+void RandomGenerator::insideUnitSphereThenRange(int count, float min, float max, glm::vec3* points, float* values) {
+  // A block of draws is made ahead, with the state before each; the point whose draws start
+  // at i (z, y, x: draws i, i + 1 and i + 2) is inside or not, one bit each. A call's
+  // candidates start every third draw from where the last call ended, so its point is the
+  // lowest set bit among those; a call that cannot end inside the block starts the next
+  // block at its first candidate not yet known to be rejected.
+  constexpr int kBlock = 64;
+  constexpr int kKnown = kBlock - 2;                            // points starting below it are tested
+  constexpr std::uint64_t kEveryThird = 0x9249249249249249ull;  // bits 0, 3, 6, ...
+  std::uint64_t before0[kBlock + 1], before1[kBlock + 1];
+  float unit[kBlock];
+  int done = 0;
+  while (done < count) {
+    for (int i = 0; i < kBlock; ++i) {
+      before0[i] = state0_;
+      before1[i] = state1_;
+      unit[i] = unitFloat(static_cast<std::uint32_t>(next() >> 40));
+    }
+    before0[kBlock] = state0_;
+    before1[kBlock] = state1_;
+    float coordinate[kBlock];
+    for (int i = 0; i < kBlock; ++i) coordinate[i] = rangeOf(-1.0f, 1.0f, unit[i]);
+    std::uint64_t inside = 0;
+    for (int i = 0; i < kKnown; ++i) {
+      const glm::vec3 p(coordinate[i + 2], coordinate[i + 1], coordinate[i]);
+      inside |= static_cast<std::uint64_t>(glm::dot(p, p) <= 1.0f) << i;
+    }
+    int at = 0;
+    int resume;
+    for (;;) {
+      const std::uint64_t hits = at < kKnown ? (inside >> at) & kEveryThird : 0;
+      const int first = at + (hits != 0 ? __builtin_ctzll(hits) : 0);
+      if (hits != 0 && first + 3 < kBlock) {
+        points[done] = {coordinate[first + 2], coordinate[first + 1], coordinate[first]};
+        values[done] = rangeOf(min, max, unit[first + 3]);
+        at = first + 4;
+        if (++done < count) continue;
+        resume = at;
+      } else {
+        // Accepted but its range draw is past the block, or every tested candidate rejected.
+        resume = hits != 0 || at >= kKnown ? first : at + 3 * ((kKnown - at + 2) / 3);
+      }
+      break;
+    }
+    state0_ = before0[resume];
+    state1_ = before1[resume];
   }
 }
 

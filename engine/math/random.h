@@ -15,6 +15,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include "engine/compat/bit.h"
 
 namespace engine {
 
@@ -28,18 +29,27 @@ class RandomGenerator {
 
   // 64 uniformly random bits.
   std::uint64_t next();
+  // The float value() makes of 24 random bits (the low 24 of bits).
+  static float unitFloat(std::uint32_t bits);
   // Uniform in [0, 1], both ends included.
   float value();
   // Uniform in [min, max], both ends included (the bounds may come in either order).
   float range(float min, float max);
   // Uniform whole number in [min, maxExclusive); min when the range is empty.
   int range(int min, int maxExclusive);
-  // Uniform point in the solid unit sphere / disc, and uniform direction.
+  // Uniform point in the solid unit sphere / disc, and uniform direction. The coordinates
+  // are drawn last to first (z, y, then x), an order every compiler keeps.
   glm::vec3 insideUnitSphere();
   glm::vec2 insideUnitCircle();
   glm::vec3 onUnitSphere();
+  // count calls of insideUnitSphere(), each followed by one of range(min, max), into points
+  // and values: the same values, leaving the same state, as the calls one after another,
+  // but picked out of blocks of draws made ahead, without a branch on each rejected point.
+  void insideUnitSphereThenRange(int count, float min, float max, glm::vec3* points, float* values);
 
  private:
+  static float rangeOf(float min, float max, float unit);
+
   std::uint64_t state0_ = 0;
   std::uint64_t state1_ = 0;
 };
@@ -55,21 +65,35 @@ inline std::uint64_t RandomGenerator::next() {
   return result;
 }
 
-inline float RandomGenerator::value() {
-  // The top 24 bits are the best mixed; dividing by 2^24 - 1 (every 24-bit value is exact
-  // in float) reaches 1 exactly.
-  return static_cast<float>(next() >> 40) / 16777215.0f;
+inline float RandomGenerator::unitFloat(std::uint32_t bits) {
+  // k / (2^24 - 1), which reaches 1 exactly, without a division: k / 2^24 is exact in
+  // float, and the quotient lies above it by more than half a step of float and at most a
+  // whole step (its binary digits are k's, repeated), so it rounds to the next float up
+  // (0 stays 0).
+  const std::uint32_t k = bits & 0xffffffu;
+  const float low = static_cast<float>(k) * 0x1p-24f;
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(low) + (k != 0 ? 1u : 0u));
 }
 
-inline float RandomGenerator::range(float min, float max) {
-  const float result = min + (max - min) * value();
+inline float RandomGenerator::value() {
+  // The top 24 bits are the best mixed.
+  return unitFloat(static_cast<std::uint32_t>(next() >> 40));
+}
+
+inline float RandomGenerator::range(float min, float max) { return rangeOf(min, max, value()); }
+
+inline float RandomGenerator::rangeOf(float min, float max, float unit) {
+  const float result = min + (max - min) * unit;
   // Rounding may step one ulp past a bound.
   return std::clamp(result, std::min(min, max), std::max(min, max));
 }
 
 inline glm::vec3 RandomGenerator::insideUnitSphere() {
   for (;;) {
-    const glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+    const float z = range(-1.0f, 1.0f);
+    const float y = range(-1.0f, 1.0f);
+    const float x = range(-1.0f, 1.0f);
+    const glm::vec3 p(x, y, z);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }

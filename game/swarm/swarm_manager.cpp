@@ -48,6 +48,8 @@ void SwarmManager::SetPlayer(Player* target) { player = target; }
 void SwarmManager::RegisterElem(SwarmElem* elem) {
   if (!elem) return;
   elem->JoinTable(table_);
+  // A row may draw an offset in every step: room for all of them, made as the table grows.
+  if (draws_.size() < static_cast<std::size_t>(table_.size())) draws_.resize(static_cast<std::size_t>(table_.size()));
   if (HitTarget* target = elem->hitTarget.get()) {
     engine::Ref<SwarmManager> self(this);
     engine::Ref<SwarmElem> dying(elem);
@@ -119,6 +121,8 @@ void SwarmManager::fixedUpdate() {
   table_.refreshGroups();
   parentCache_.valid = false;
   const int count = table_.size();
+  if (draws_.size() < static_cast<std::size_t>(count)) draws_.resize(static_cast<std::size_t>(count));
+  drawCount_ = 0;
   for (int first = 0; first < count;) {
     const int passCount = SyncPass(first, std::min(SwarmStepLanes::kCapacity, count - first), params);
     if (passCount == 0) {  // the row's transform left the table's store: it stays where it is
@@ -127,9 +131,9 @@ void SwarmManager::fixedUpdate() {
     }
     lanes_.integrate(passCount, params, ColumnsAt(first));
     WriteBack(first, passCount);
-    FinishPass();
     first += passCount;
   }
+  DrawOffsets();
 }
 
 void SwarmManager::update() { Sweep(); }
@@ -223,14 +227,15 @@ void SwarmManager::WriteBack(int first, int count) {
   // Straight into the store by slot, with the motion bit left as it was: a write of other
   // code since the sync keeps its bit and is read at the next step. Few rows draw an offset
   // in a step: they are listed on the way without a branch per row (which would follow no
-  // pattern), for FinishPass.
+  // pattern), for DrawOffsets.
   engine::TransformStore::Writer writer = table_.store().quietWriter(engine::TransformStore::kMotionChannel);
   const int* poses = table_.poseSlots() + first;
   const float* x = table_.column(SwarmElemTable::kPosX) + first;
   const float* y = table_.column(SwarmElemTable::kPosY) + first;
   const float* z = table_.column(SwarmElemTable::kPosZ) + first;
   std::int32_t seen = 0;
-  int draws = 0;
+  int* const draws = draws_.data();
+  int drawCount = drawCount_;
   for (int o = 0; o < count; o += SwarmStepLanes::kBatch) {
     const SwarmStepLanes::Batch& lanes = lanes_.batchOf(o);
     const int n = std::min(SwarmStepLanes::kBatch, count - o);
@@ -238,32 +243,37 @@ void SwarmManager::WriteBack(int first, int count) {
       const std::int32_t flags = lanes.flags[j];
       const int row = o + j;
       seen |= flags;
-      draws_[draws] = first + row;
-      draws += (flags & SwarmStepLanes::kDraw) != 0;
+      draws[drawCount] = first + row;
+      drawCount += (flags & SwarmStepLanes::kDraw) != 0;
       if ((flags & SwarmStepLanes::kMoved) == 0) continue;
       if ((flags & SwarmStepLanes::kTurned) == 0)
         writer.position(poses[row], x[row], y[row], z[row]);
       else
-        writer.pose(poses[row], x[row], y[row], z[row], lanes.rotW[j], lanes.rotX[j], lanes.rotY[j], lanes.rotZ[j]);
+        writer.pose(poses[row], x[row], y[row], z[row], lanes.heading[j]);
     }
   }
-  drawCount_ = draws;
+  drawCount_ = drawCount;
   if ((seen & SwarmStepLanes::kInside) != 0) nearPlayer_ = true;
 }
 
-void SwarmManager::FinishPass() {
-  if (drawCount_ == 0) return;
+void SwarmManager::DrawOffsets() {
+  constexpr int kChunk = 128;
+  glm::vec3 points[kChunk];
+  float delays[kChunk];
   engine::RandomGenerator& random = engine::Random::generator();
-  for (int i = 0; i < drawCount_; ++i) DrawOffset(draws_[i], random);
-}
-
-void SwarmManager::DrawOffset(int row, engine::RandomGenerator& random) {
-  const float radius = table_.groupSlots().maxRadius(table_.groups()[row]);
-  const glm::vec3 delta = random.insideUnitSphere() * radius;
-  table_.setValue(SwarmElemTable::kDeltaX, row, delta.x);
-  table_.setValue(SwarmElemTable::kDeltaY, row, delta.y);
-  table_.setValue(SwarmElemTable::kDeltaZ, row, delta.z);
-  table_.setValue(SwarmElemTable::kDelay, row, random.range(0.0f, changeDeltaDelayMax_));
+  const int* groups = table_.groups();
+  for (int from = 0; from < drawCount_; from += kChunk) {
+    const int n = std::min(kChunk, drawCount_ - from);
+    random.insideUnitSphereThenRange(n, 0.0f, changeDeltaDelayMax_, points, delays);
+    for (int i = 0; i < n; ++i) {
+      const int row = draws_[static_cast<std::size_t>(from + i)];
+      const glm::vec3 delta = points[i] * table_.groupSlots().maxRadius(groups[row]);
+      table_.setValue(SwarmElemTable::kDeltaX, row, delta.x);
+      table_.setValue(SwarmElemTable::kDeltaY, row, delta.y);
+      table_.setValue(SwarmElemTable::kDeltaZ, row, delta.z);
+      table_.setValue(SwarmElemTable::kDelay, row, delays[i]);
+    }
+  }
 }
 
 void SwarmManager::CacheParent(int parent) {

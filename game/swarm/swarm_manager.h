@@ -14,7 +14,8 @@
 // of other code since, take the pose again; the group anchors go into the lanes),
 // integrate (the arithmetic, in vector code, straight over the table's columns, in and out
 // of the parent's space) and write-back (the poses, straight into the store by slot, leaving the
-// motion bit as it was; then new offsets and the kill-radius flag, in list order).
+// motion bit as it was, and the kill-radius flag); after the last pass the rows whose delay
+// ran out draw new offsets, in row order.
 //
 // The step reaches transforms only through the table's store slots, which the table keeps
 // valid: an element leaves it on Clear, UnRegisterElem, the sweep, or its own destruction,
@@ -35,7 +36,6 @@ class Player;
 class SwarmElem;
 class SwarmGroup;
 namespace engine {
-class RandomGenerator;
 class Transform;
 }  // namespace engine
 
@@ -96,10 +96,9 @@ class SwarmManager : public CoreBehaviour {
   // Writes the pass's moved elements to their store slots (the step's only pose write),
   // sets the kill-radius flag and lists the rows whose offset delay ran out.
   void WriteBack(int first, int count);
-  // New offsets for the listed rows, in row order.
-  void FinishPass();
-  // A new random offset around the group and a new delay before the next one.
-  void DrawOffset(int row, engine::RandomGenerator& random);
+  // For each listed row, in row order, a new random offset around its group and a new delay
+  // before the next one (drawn once every pass is done: no pass reads them).
+  void DrawOffsets();
   void Sweep();
   void KillListed();
   void CacheParent(int parent);
@@ -108,7 +107,7 @@ class SwarmManager : public CoreBehaviour {
   std::vector<engine::Ref<SwarmElem>> killList_;
   ParentCache parentCache_;
   SwarmStepLanes lanes_;
-  int draws_[SwarmStepLanes::kCapacity];  // the rows of a pass due a new offset
+  std::vector<int> draws_;  // the rows of a step due a new offset
   int drawCount_ = 0;
   // Tuning read once per physics step.
   float changeDeltaDelayMax_ = 0;

@@ -136,10 +136,10 @@ SWARM_STEP_CLONES void stepLanes(int count, const SwarmStepLanes::Params& params
       const float yx1 = ix * yawW - iz * yawY;
       const float yy1 = iw * yawY + iy * yawW;
       const float yz1 = ix * yawY + iz * yawW;
-      b.rotW[i] = yw1 * pw - yx1 * px2;
-      b.rotX[i] = yw1 * px2 + yx1 * pw;
-      b.rotY[i] = yy1 * pw + yz1 * px2;
-      b.rotZ[i] = yz1 * pw - yy1 * px2;
+      b.heading[i][0] = yw1 * px2 + yx1 * pw;
+      b.heading[i][1] = yy1 * pw + yz1 * px2;
+      b.heading[i][2] = yz1 * pw - yy1 * px2;
+      b.heading[i][3] = yw1 * pw - yx1 * px2;
       // A standing element keeps its heading.
       const float turn = 1.0f - lessMask(lengthSq, 1e-12f);
 

@@ -38,8 +38,8 @@ class SwarmStepLanes {
     // then the element itself), else 0.
     float anchorX[kBatch], anchorY[kBatch], anchorZ[kBatch], loose[kBatch];
     // Out.
-    float rotW[kBatch], rotX[kBatch], rotY[kBatch], rotZ[kBatch];  // local heading
-    std::int32_t flags[kBatch];                                    // the Flag bits above
+    float heading[kBatch][4];    // the local heading, a quaternion's x, y, z and w, as stored
+    std::int32_t flags[kBatch];  // the Flag bits above
   };
 
   // An affine point transform, column by column (x, y and z axes, then the translation).

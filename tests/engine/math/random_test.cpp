@@ -95,6 +95,47 @@ TEST(Random, IntRangeExcludesMaxAndHitsEveryValue) {
   EXPECT_EQ(random.range(5, 2), 5);
 }
 
+// The first draws from one seed, as literals: every build (each compiler, the browser's)
+// draws the same points, so a change of the order the coordinates are drawn in shows here.
+TEST(Random, SeededDrawsArePinned) {
+  RandomGenerator sphere(42);
+  const glm::vec3 points[] = {{0.45160675f, 0.37769556f, 0.802950621f},
+                              {0.532694578f, 0.821976781f, -0.0393112302f},
+                              {0.178129911f, -0.0477820039f, -0.747897744f},
+                              {-0.589944482f, 0.511015654f, -0.00350636244f}};
+  for (const glm::vec3& p : points) EXPECT_EQ(sphere.insideUnitSphere(), p);
+
+  RandomGenerator circle(42);
+  const glm::vec2 discPoints[] = {
+      {0.37769556f, 0.802950621f}, {0.777614117f, 0.45160675f}, {0.821976781f, -0.0393112302f}};
+  for (const glm::vec2& p : discPoints) EXPECT_EQ(circle.insideUnitCircle(), p);
+  EXPECT_EQ(circle.value(), 0.766347289f);
+}
+
+// value() maps 24 bits k to k / (2^24 - 1) rounded to the nearest float, for every k.
+TEST(Random, UnitFloatIsTheRoundedQuotient) {
+  for (std::uint32_t k = 0; k < (1u << 24); ++k)
+    ASSERT_EQ(RandomGenerator::unitFloat(k), static_cast<float>(k) / 16777215.0f) << k;
+  EXPECT_EQ(RandomGenerator::unitFloat(0xffffffu), 1.0f);
+}
+
+// The bulk draw is the calls one after another: the same points and values, and the same
+// state after (long runs cross many blocks, every way a call can end in a block).
+TEST(Random, BulkSphereDrawsAreTheCallsInARow) {
+  for (const int count : {1, 2, 9, 17, 64, 500}) {
+    RandomGenerator bulk(static_cast<std::uint64_t>(count));
+    RandomGenerator single(static_cast<std::uint64_t>(count));
+    std::vector<glm::vec3> points(static_cast<std::size_t>(count));
+    std::vector<float> values(static_cast<std::size_t>(count));
+    bulk.insideUnitSphereThenRange(count, 0.5f, 2.0f, points.data(), values.data());
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(points[static_cast<std::size_t>(i)], single.insideUnitSphere()) << count << " " << i;
+      ASSERT_EQ(values[static_cast<std::size_t>(i)], single.range(0.5f, 2.0f)) << count << " " << i;
+    }
+    EXPECT_EQ(bulk.next(), single.next()) << count;
+  }
+}
+
 // Uniform over volume (or area): an eighth of the sphere's points lie within radius 0.5,
 // a quarter of the disc's.
 TEST(Random, PointsInsideAndOnTheUnitSphereAndCircle) {
