@@ -78,6 +78,20 @@ void UniformGrid::update(int item, glm::vec3 center, glm::vec3 half) {
   if (cell != items_[item].cell) moveTo(item, cell);
 }
 
+void UniformGrid::moveLeft(const int* items, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int item = items[i];
+    Item& it = items_[item];
+    const int now = cellAt(it.box.center, origin_, invCell_, dimsF_, dims_.x, dims_.y);
+    if (now == it.cell) continue;  // listed twice, or placed since
+    // From cell to cell only the links change; the full update for the rest.
+    if (it.cell != kAbsent && it.cell != largeCell_ && now >= 0)
+      moveTo(item, now);
+    else
+      update(item, it.box.center, it.box.half);
+  }
+}
+
 void UniformGrid::erase(int item) {
   if (countedFinite(item)) --finite_;
   if (items_[item].cell != kAbsent) unlink(item);
