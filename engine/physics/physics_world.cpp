@@ -170,19 +170,6 @@ inline void PhysicsWorld::refresh(Moved m, UniformGrid::Mover& mover) {
   if (!moveRootSphere(m, mover)) refreshShape(m.slot);
 }
 
-inline PhysicsWorld::Moved* PhysicsWorld::listColliders(int at, Moved* out) const {
-  if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return out;
-  int slot = firstOnSlot_[static_cast<std::size_t>(at)];
-  if (slot < 0) return out;
-  const Transform* owner = store_.ownerOf(at);
-  do {
-    // A transform that moved to another slot or store is found again after the pass.
-    *out++ = {slot, poses_[static_cast<std::size_t>(slot)] == owner ? at : kRelink};
-    slot = bodies_[static_cast<std::size_t>(slot)].nextOnSlot;
-  } while (slot >= 0);
-  return out;
-}
-
 void PhysicsWorld::relink(int slot) {
   unlink(slot);
   link(slot);
@@ -190,20 +177,25 @@ void PhysicsWorld::relink(int slot) {
 
 void PhysicsWorld::syncTransforms() {
   // What moved, by the store's record, in store slot order (colliders made together sit
-  // side by side there and in the tables), listed in one pass and refreshed in the next;
-  // then what was edited; then the foreign ones. Each collider is on one chain, so the
-  // list holds each at most once.
+  // side by side there and in the tables): root spheres at once, in a loop that calls
+  // nothing, the rest listed for the general path after it; then what was edited; then
+  // the foreign ones. Each collider is on one chain, so the list holds each at most once.
   Moved* const listed = moved_.data();
-  Moved* end = listed;
-  store_.takeChanges(TransformStore::kPhysicsChannel, [this, &end](int at) { end = listColliders(at, end); });
-  const auto count = static_cast<int>(end - listed);
-  UniformGrid::Mover mover(grid_, count + static_cast<int>(edited_.size() + foreign_.size()));
-  // Root spheres first, in a loop that calls nothing; the rest kept at the front of the
-  // list for the general path.
   Moved* rest = listed;
-  for (const Moved* m = listed; m != end; ++m)
-    if (!moveRootSphere(*m, mover)) *rest++ = *m;
+  UniformGrid::Mover mover(grid_, colliderCount() + static_cast<int>(edited_.size() + foreign_.size()));
+  store_.takeChanges(TransformStore::kPhysicsChannel, [this, &rest, &mover](int at) {
+    if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return;
+    int slot = firstOnSlot_[static_cast<std::size_t>(at)];
+    if (slot < 0) return;
+    const Transform* owner = store_.ownerOf(at);
+    do {
+      const Moved m{slot, poses_[static_cast<std::size_t>(slot)] == owner ? at : kRelink};
+      if (!moveRootSphere(m, mover)) *rest++ = m;
+      slot = bodies_[static_cast<std::size_t>(slot)].nextOnSlot;
+    } while (slot >= 0);
+  });
   for (const Moved* m = listed; m != rest; ++m) {
+    // A transform that moved to another slot or store is found again first.
     if (m->storeSlot == kRelink) {
       relink(m->slot);
       if (bodies_[static_cast<std::size_t>(m->slot)].storeSlot < 0) continue;  // the foreign pass takes it

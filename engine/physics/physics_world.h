@@ -109,8 +109,6 @@ class PhysicsWorld {
     int storeSlot;
   };
   static constexpr int kRelink = -2;
-  // Writes the colliders linked on a changed store slot from `out` on; returns the end.
-  Moved* listColliders(int at, Moved* out) const;
   // Recomputes the slot's world shape and moves it in the grid.
   void refresh(Moved moved, UniformGrid::Mover& mover);
   bool moveRootSphere(Moved moved, UniformGrid::Mover& mover);
@@ -135,7 +133,7 @@ class PhysicsWorld {
   std::vector<int> freeSlots_;
   std::vector<int> joined_;       // slots that joined since the last sync
   std::vector<int> edited_;       // slots whose fields were set since the last sync
-  std::vector<Moved> moved_;      // colliders on store slots that changed, during a sync (sized ahead)
+  std::vector<Moved> moved_;      // during a sync, changed colliders for the general path (sized ahead)
   std::vector<int> foreign_;      // slots whose transform is in another store
   std::vector<int> firstOnSlot_;  // by store slot: the first collider slot on it, or -1
   TransformStore& store_;
