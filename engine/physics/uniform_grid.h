@@ -70,32 +70,31 @@ class UniformGrid {
     // Room for `capacity` calls of moveCenter.
     Mover(UniformGrid& grid, int capacity)
         : grid_(grid),
-          origin_(grid.origin_),
-          invCell_(grid.invCell_),
-          dimsF_(grid.dimsF_),
-          dimX_(grid.dims_.x),
-          dimY_(grid.dims_.y),
+          cellSize_(grid.cellSize_),
           items_(grid.items_.data()),
+          cellLow_(grid.cellLow_.data()),
           left_(grid.leftCell(capacity)) {}
     // A box that keeps the size of its last update.
     void moveCenter(int item, const glm::vec3& center) {
       Item& it = items_[item];
       it.box.center = center;
-      // An item outside the layout, absent or in the large list is handled at finish().
-      if (cellOf(center) != it.cell) [[unlikely]]
+      // One branch for the six tests; a NaN centre and an item outside the cells fail
+      // them, and finish() places it.
+      const glm::vec3& low = cellLow_[item];
+      const bool kept = (center.x >= low.x) & (center.y >= low.y) & (center.z >= low.z) &
+                        (center.x < low.x + cellSize_) & (center.y < low.y + cellSize_) &
+                        (center.z < low.z + cellSize_);
+      if (!kept) [[unlikely]]
         left_[leftCount_++] = item;
     }
     // Moves the items that left their cell; the mover is not used after it.
     void finish() { grid_.moveLeft(left_, leftCount_); }
 
    private:
-    int cellOf(const glm::vec3& center) const { return cellAt(center, origin_, invCell_, dimsF_, dimX_, dimY_); }
     UniformGrid& grid_;
-    const glm::vec3 origin_;
-    const float invCell_;
-    const glm::vec3 dimsF_;
-    const int dimX_, dimY_;
+    const float cellSize_;
     Item* items_;
+    const glm::vec3* cellLow_;
     int* left_;
     int leftCount_ = 0;
   };
@@ -150,6 +149,7 @@ class UniformGrid {
   }
   int cellIndex(int x, int y, int z) const { return x + dims_.x * (y + dims_.y * z); }
   void link(int item, int cell);
+  glm::vec3 cellLowOf(int cell) const;
   void unlink(int item);
   // Moves an item into another cell (or into the grid).
   void moveTo(int item, int cell);
@@ -212,6 +212,9 @@ class UniformGrid {
   std::vector<int> head_{kAbsent};  // first item of each cell, then of the large list
   std::vector<Item> items_;         // by item
   std::vector<int> prev_;
+  // By item, the low corner of its cell, so that a sync tells a centre still in it by
+  // comparisons alone; infinite outside the cells (the large list, or not in the grid).
+  std::vector<glm::vec3> cellLow_;
   std::vector<int> left_;     // a mover's items that left their cell
   int finite_ = 0;            // items in the grid whose box has a finite size
   float typicalSide_ = 0.0f;  // their mean side, as last measured
