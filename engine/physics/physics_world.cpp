@@ -37,7 +37,7 @@ void PhysicsWorld::add(Collider* collider) {
     poses_.push_back(nullptr);
     shapes_.emplace_back();
     grid_.reserve(slot + 1);
-    if (moved_.capacity() < bodies_.size()) moved_.reserve(2 * bodies_.size());  // the sync never grows it
+    if (moved_.size() < bodies_.size()) moved_.resize(2 * bodies_.size());  // the sync never grows it
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
@@ -153,34 +153,21 @@ void PhysicsWorld::refreshShape(int slot) {
 }
 
 // The common case inline: a sphere on a root object of the scene's store, from the tables
-// alone.
-inline void PhysicsWorld::refresh(Moved m, UniformGrid::Mover& mover) {
+// alone. False for the others, which refreshShape() takes.
+inline bool PhysicsWorld::moveRootSphere(Moved m, UniformGrid::Mover& mover) {
+  if (m.storeSlot < 0) return false;
   const int slot = m.slot;
   const Body& b = bodies_[static_cast<std::size_t>(slot)];
-  if (m.storeSlot < 0 || store_.parentOf(m.storeSlot) >= 0 || b.kind != ShapeKind::Sphere) return refreshShape(slot);
+  if (store_.parentOf(m.storeSlot) >= 0 || b.kind != ShapeKind::Sphere) return false;
   const TransformStore::Local& l = store_.local(m.storeSlot);
-  const float radius = SphereCollider::rootRadius(l, b.radius);
-  if (radius != b.worldRadius) return refreshShape(slot);
+  if (SphereCollider::rootRadius(l, b.radius) != b.worldRadius) return false;
   mover.moveCenter(
       slot, b.centred ? l.position : SphereCollider::rootCenter(l, fields_[static_cast<std::size_t>(slot)].center));
+  return true;
 }
 
-inline void PhysicsWorld::storeSlotChanged(int at) {
-  if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return;
-  int slot = firstOnSlot_[static_cast<std::size_t>(at)];
-  if (slot < 0) return;
-  const Transform* owner = store_.ownerOf(at);
-  do {
-    const int next = bodies_[static_cast<std::size_t>(slot)].nextOnSlot;
-    // A transform that moved to another slot or store is found again.
-    if (poses_[static_cast<std::size_t>(slot)] != owner) {
-      relink(slot);
-      moved_.push_back({slot, bodies_[static_cast<std::size_t>(slot)].storeSlot});
-    } else {
-      moved_.push_back({slot, at});
-    }
-    slot = next;
-  } while (slot >= 0);
+inline void PhysicsWorld::refresh(Moved m, UniformGrid::Mover& mover) {
+  if (!moveRootSphere(m, mover)) refreshShape(m.slot);
 }
 
 void PhysicsWorld::relink(int slot) {
@@ -190,11 +177,31 @@ void PhysicsWorld::relink(int slot) {
 
 void PhysicsWorld::syncTransforms() {
   // What moved, by the store's record, in store slot order (colliders made together sit
-  // side by side there and in the tables); then what was edited; then the foreign ones.
-  store_.takeChanges(TransformStore::kPhysicsChannel, [this](int at) { storeSlotChanged(at); });
-  UniformGrid::Mover mover(grid_);
-  for (const Moved m : moved_) refresh(m, mover);
-  moved_.clear();
+  // side by side there and in the tables): root spheres at once, in a loop that calls
+  // nothing, the rest listed for the general path after it; then what was edited; then
+  // the foreign ones. Each collider is on one chain, so the list holds each at most once.
+  Moved* const listed = moved_.data();
+  Moved* rest = listed;
+  UniformGrid::Mover mover(grid_, colliderCount() + static_cast<int>(edited_.size() + foreign_.size()));
+  store_.takeChanges(TransformStore::kPhysicsChannel, [this, &rest, &mover](int at) {
+    if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return;
+    int slot = firstOnSlot_[static_cast<std::size_t>(at)];
+    if (slot < 0) return;
+    const Transform* owner = store_.ownerOf(at);
+    do {
+      const Moved m{slot, poses_[static_cast<std::size_t>(slot)] == owner ? at : kRelink};
+      if (!moveRootSphere(m, mover)) *rest++ = m;
+      slot = bodies_[static_cast<std::size_t>(slot)].nextOnSlot;
+    } while (slot >= 0);
+  });
+  for (const Moved* m = listed; m != rest; ++m) {
+    // A transform that moved to another slot or store is found again first.
+    if (m->storeSlot == kRelink) {
+      relink(m->slot);
+      if (bodies_[static_cast<std::size_t>(m->slot)].storeSlot < 0) continue;  // the foreign pass takes it
+    }
+    refreshShape(m->slot);
+  }
   for (const int slot : edited_) {
     Body& b = bodies_[static_cast<std::size_t>(slot)];
     if (!b.edited) continue;
@@ -210,6 +217,7 @@ void PhysicsWorld::syncTransforms() {
     grid_.setTag(slot, fields_[static_cast<std::size_t>(slot)].tag);
     refresh({slot, b.storeSlot}, mover);
   }
+  mover.finish();
   grid_.endSync();
   joined_.clear();
 }

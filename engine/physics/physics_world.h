@@ -99,19 +99,19 @@ class PhysicsWorld {
   void link(int slot);
   void unlink(int slot);
   void relink(int slot);
-  // The colliders on a changed store slot: listed in moved_, and linked again where their
-  // transform left the slot.
-  void storeSlotChanged(int at);
   // Reads the colliders that joined since the last sync as they are now.
   void refreshJoined();
   void syncSlot(int slot);
-  // Recomputes the slot's world shape and moves it in the grid.
-  // A collider to refresh and its transform's slot in store_ (-1: another store).
+  // A collider to refresh and its transform's slot in store_ (-1: another store; kRelink:
+  // its transform left the slot it is linked on).
   struct Moved {
     int slot;
     int storeSlot;
   };
+  static constexpr int kRelink = -2;
+  // Recomputes the slot's world shape and moves it in the grid.
   void refresh(Moved moved, UniformGrid::Mover& mover);
+  bool moveRootSphere(Moved moved, UniformGrid::Mover& mover);
   void refreshShape(int slot);
   void placeSphere(int slot, const SphereShape& sphere);
   SphereShape sphereOf(int slot) const {
@@ -133,7 +133,7 @@ class PhysicsWorld {
   std::vector<int> freeSlots_;
   std::vector<int> joined_;       // slots that joined since the last sync
   std::vector<int> edited_;       // slots whose fields were set since the last sync
-  std::vector<Moved> moved_;      // colliders on store slots that changed, during a sync
+  std::vector<Moved> moved_;      // during a sync, changed colliders for the general path (sized ahead)
   std::vector<int> foreign_;      // slots whose transform is in another store
   std::vector<int> firstOnSlot_;  // by store slot: the first collider slot on it, or -1
   TransformStore& store_;

@@ -30,6 +30,7 @@ void UniformGrid::reserve(int count) {
   if (count <= static_cast<int>(items_.size())) return;
   items_.resize(static_cast<std::size_t>(count));
   prev_.resize(static_cast<std::size_t>(count));
+  cellLow_.resize(static_cast<std::size_t>(count), glm::vec3(std::numeric_limits<float>::infinity()));
 }
 
 void UniformGrid::link(int item, int cell) {
@@ -39,6 +40,13 @@ void UniformGrid::link(int item, int cell) {
   if (first != kAbsent) prev_[first] = item;
   head_[cell] = item;
   items_[item].cell = cell;
+  cellLow_[item] = cellLowOf(cell);
+}
+
+glm::vec3 UniformGrid::cellLowOf(int cell) const {
+  if (cell == largeCell_) return glm::vec3(std::numeric_limits<float>::infinity());
+  const int x = cell % dims_.x, y = cell / dims_.x % dims_.y, z = cell / (dims_.x * dims_.y);
+  return origin_ + glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) * cellSize_;
 }
 
 void UniformGrid::unlink(int item) {
@@ -49,6 +57,7 @@ void UniformGrid::unlink(int item) {
     head_[items_[item].cell] = after;
   if (after != kAbsent) prev_[after] = before;
   items_[item].cell = kAbsent;
+  cellLow_[item] = glm::vec3(std::numeric_limits<float>::infinity());
 }
 
 void UniformGrid::moveTo(int item, int cell) {
@@ -76,6 +85,20 @@ void UniformGrid::update(int item, glm::vec3 center, glm::vec3 half) {
   else if (side <= cellSize_ && std::abs(center.x) < kHuge && std::abs(center.y) < kHuge && std::abs(center.z) < kHuge)
     outside_ = true;
   if (cell != items_[item].cell) moveTo(item, cell);
+}
+
+void UniformGrid::moveLeft(const int* items, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int item = items[i];
+    Item& it = items_[item];
+    const int now = cellAt(it.box.center, origin_, invCell_, dimsF_, dims_.x, dims_.y);
+    if (now == it.cell) continue;  // listed twice, or placed since
+    // From cell to cell only the links change; the full update for the rest.
+    if (it.cell != kAbsent && it.cell != largeCell_ && now >= 0)
+      moveTo(item, now);
+    else
+      update(item, it.box.center, it.box.half);
+  }
 }
 
 void UniformGrid::erase(int item) {

@@ -63,47 +63,40 @@ class UniformGrid {
   void setTag(int item, std::uint32_t tag) { items_[item].tag = tag; }
   // Updates within one sync (before endSync), the layout held in registers. Most boxes
   // keep their size and their cell, where their count and the reach hold them already.
+  // Items that leave their cell are moved at finish(), so that the loop moving centres
+  // calls nothing and keeps the layout in registers.
   class Mover {
    public:
-    explicit Mover(UniformGrid& grid)
+    // Room for `capacity` calls of moveCenter.
+    Mover(UniformGrid& grid, int capacity)
         : grid_(grid),
-          origin_(grid.origin_),
-          invCell_(grid.invCell_),
-          dimsF_(grid.dimsF_),
-          dimX_(grid.dims_.x),
-          dimY_(grid.dims_.y),
-          largeCell_(static_cast<unsigned>(grid.largeCell_)),
-          items_(grid.items_.data()) {}
+          cellSize_(grid.cellSize_),
+          items_(grid.items_.data()),
+          cellLow_(grid.cellLow_.data()),
+          left_(grid.leftCell(capacity)) {}
     // A box that keeps the size of its last update.
     void moveCenter(int item, const glm::vec3& center) {
       Item& it = items_[item];
       it.box.center = center;
-      // kAbsent and the large list compare as beyond the cells.
-      const unsigned cell = static_cast<unsigned>(it.cell);
-      const int now = cellOf(center);
-      if (now == static_cast<int>(cell)) [[likely]]
-        return;
-      if (cell < largeCell_ && now >= 0)
-        grid_.moveTo(item, now);  // from cell to cell: only the links change
-      else
-        grid_.update(item, it.box.center, it.box.half);
+      // One branch for the six tests; a NaN centre and an item outside the cells fail
+      // them, and finish() places it.
+      const glm::vec3& low = cellLow_[item];
+      const bool kept = (center.x >= low.x) & (center.y >= low.y) & (center.z >= low.z) &
+                        (center.x < low.x + cellSize_) & (center.y < low.y + cellSize_) &
+                        (center.z < low.z + cellSize_);
+      if (!kept) [[unlikely]]
+        left_[leftCount_++] = item;
     }
+    // Moves the items that left their cell; the mover is not used after it.
+    void finish() { grid_.moveLeft(left_, leftCount_); }
 
    private:
-    // The cell holding a centre, or -1 outside the layout (NaN included).
-    int cellOf(const glm::vec3& center) const {
-      const float x = (center.x - origin_.x) * invCell_, y = (center.y - origin_.y) * invCell_,
-                  z = (center.z - origin_.z) * invCell_;
-      if (!(x >= 0.0f && y >= 0.0f && z >= 0.0f && x < dimsF_.x && y < dimsF_.y && z < dimsF_.z)) return -1;
-      return static_cast<int>(x) + dimX_ * (static_cast<int>(y) + dimY_ * static_cast<int>(z));
-    }
     UniformGrid& grid_;
-    const glm::vec3 origin_;
-    const float invCell_;
-    const glm::vec3 dimsF_;
-    const int dimX_, dimY_;
-    const unsigned largeCell_;
+    const float cellSize_;
     Item* items_;
+    const glm::vec3* cellLow_;
+    int* left_;
+    int leftCount_ = 0;
   };
   void place(int item, const Aabb& box) { update(item, 0.5f * (box.min + box.max), 0.5f * (box.max - box.min)); }
   void erase(int item);
@@ -125,6 +118,22 @@ class UniformGrid {
   static constexpr float kHuge = 1e30f;  // coordinates and sizes beyond this count as not finite
   static constexpr int kMeasureEvery = 16;
 
+  // The cell holding a centre under a layout, or -1 outside it (NaN included). The six
+  // tests are joined into one branch.
+  static int cellAt(const glm::vec3& center, const glm::vec3& origin, float invCell, const glm::vec3& dimsF, int dimX,
+                    int dimY) {
+    const float x = (center.x - origin.x) * invCell, y = (center.y - origin.y) * invCell,
+                z = (center.z - origin.z) * invCell;
+    const bool inside = (x >= 0.0f) & (y >= 0.0f) & (z >= 0.0f) & (x < dimsF.x) & (y < dimsF.y) & (z < dimsF.z);
+    if (!inside) return -1;
+    return static_cast<int>(x) + dimX * (static_cast<int>(y) + dimY * static_cast<int>(z));
+  }
+  // Room for a mover's items that left their cell.
+  int* leftCell(int capacity) {
+    if (static_cast<int>(left_.size()) < capacity) left_.resize(static_cast<std::size_t>(capacity));
+    return left_.data();
+  }
+  void moveLeft(const int* items, int count);
   // The cell of a box under the current layout: largeCell_ when it fits none.
   int cellFor(const glm::vec3& center, float side) const {
     const glm::vec3 f = (center - origin_) * invCell_;
@@ -140,6 +149,7 @@ class UniformGrid {
   }
   int cellIndex(int x, int y, int z) const { return x + dims_.x * (y + dims_.y * z); }
   void link(int item, int cell);
+  glm::vec3 cellLowOf(int cell) const;
   void unlink(int item);
   // Moves an item into another cell (or into the grid).
   void moveTo(int item, int cell);
@@ -202,6 +212,10 @@ class UniformGrid {
   std::vector<int> head_{kAbsent};  // first item of each cell, then of the large list
   std::vector<Item> items_;         // by item
   std::vector<int> prev_;
+  // By item, the low corner of its cell, so that a sync tells a centre still in it by
+  // comparisons alone; infinite outside the cells (the large list, or not in the grid).
+  std::vector<glm::vec3> cellLow_;
+  std::vector<int> left_;     // a mover's items that left their cell
   int finite_ = 0;            // items in the grid whose box has a finite size
   float typicalSide_ = 0.0f;  // their mean side, as last measured
   bool outside_ = false;      // a box that fits a cell fell outside the layout

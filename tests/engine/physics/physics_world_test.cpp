@@ -256,6 +256,37 @@ TEST_F(PhysicsWorldTest, AColliderWhoseObjectMovedUnderAnotherScenesObjectIsStil
   sphere->gameObject().setActive(false);
 }
 
+// A sync moves spheres that leave their cell after it has placed the others; one that
+// also changed size, or went outside the grid, in the same sync must end where it is.
+TEST_F(PhysicsWorldTest, SpheresLeavingTheirCellWhileEditedEndWhereTheyAre) {
+  std::vector<engine::SphereCollider*> grid;
+  for (int i = 0; i < 400; ++i) grid.push_back(sphereAt(vec3(i % 20, 0, i / 20) * 2.0f));
+  Physics::syncTransforms();
+  engine::SphereCollider* grown = grid[0];
+  engine::SphereCollider* far = grid[1];
+  engine::SphereCollider* moved = grid[2];
+  grown->transform().setPosition({30, 0, 30});
+  grown->setRadius(20.0f);  // larger than a cell
+  far->transform().setPosition({5000, 0, 0});
+  moved->transform().setPosition({31, 0, 7});
+  moved->setRadius(0.75f);
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({30, 19.5f, 30}), 1);
+  EXPECT_EQ(overlaps({5000, 0, 0}), 1);
+  EXPECT_EQ(overlaps({31.7f, 0, 7}), 1);
+  EXPECT_EQ(overlaps({0, 0, 0}), 0);
+  EXPECT_EQ(overlaps({2, 0, 0}), 0);
+  EXPECT_EQ(overlaps({4, 0, 0}), 0);
+  grown->setRadius(0.5f);
+  grown->transform().setPosition({0, 0, 0});
+  far->transform().setPosition({2, 0, 0});
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({0, 0, 0}), 1);
+  EXPECT_EQ(overlaps({2, 0, 0}), 1);
+  EXPECT_EQ(overlaps({30, 19.5f, 30}), 0);
+  EXPECT_EQ(overlaps({5000, 0, 0}), 0);
+}
+
 TEST_F(PhysicsWorldTest, WithAutomaticSyncEveryQuerySeesTheCurrentTransforms) {
   Physics::autoSyncTransforms = true;
   auto* sphere = sphereAt({5, 0, 0});
