@@ -34,6 +34,8 @@ template <typename Number>
 struct ListOf {
   const std::vector<Number>& values;
 };
+template <typename Number>
+ListOf(const std::vector<Number>&) -> ListOf<Number>;
 
 void put(std::string& out, const char* text) { out.append(text); }
 void put(std::string& out, const std::string& text) { out.append(text); }
