@@ -30,14 +30,29 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-// Creates NAME.tmp afresh. Whatever has that name already (a stale write, a symlink) is
-// removed, never followed or truncated.
-int createTemporary(const std::filesystem::path& tmp) {
+// Creates NAME.tmp afresh in the folder. Whatever has that name already (a stale write, a
+// symlink) is removed, never followed or truncated.
+int createTemporary(int folder, const char* tmp) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  const int fd = ::open(tmp.c_str(), kFlags, 0644);
+  const int fd = ::openat(folder, tmp, kFlags, 0644);
   if (fd >= 0 || errno != EEXIST) return fd;
-  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return -1;
-  return ::open(tmp.c_str(), kFlags, 0644);
+  if (::unlinkat(folder, tmp, 0) != 0 && errno != ENOENT) return -1;
+  return ::openat(folder, tmp, kFlags, 0644);
+}
+
+// Opens the folder a file is written in, creating it when missing. A folder that cannot be
+// read is still used, by a descriptor that does not read it; canSync tells which one it is.
+int openFolder(const std::string& folder, bool& canSync) {
+  canSync = true;
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd >= 0 || errno != EACCES) return fd;
+  canSync = false;
+  return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Opens a file for reading or appending without waiting on a FIFO or a device: what is not
@@ -152,33 +167,37 @@ std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path
 }
 
 std::string writeFileAtomic(const std::filesystem::path& path, std::string_view contents) {
-  std::error_code ec;
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path tmp = path.string() + ".tmp";
-  const int fd = createTemporary(tmp);
-  if (fd < 0) return errnoText("cannot create " + tmp.string());
-  if (!writeAll(fd, contents) || ::fsync(fd) != 0) {
-    const std::string reason = errnoText("cannot write " + tmp.string());
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return reason;
-  }
-  if (::close(fd) != 0) {
-    const std::string reason = errnoText("cannot close " + tmp.string());
-    ::unlink(tmp.c_str());
-    return reason;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string reason = errnoText("cannot replace " + path.string());
-    ::unlink(tmp.c_str());
-    return reason;
-  }
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
+  // The folder is opened once and the temporary is made, replaced and flushed through it.
+  // The names are kept in buffers of this thread, so a save in play allocates nothing.
+  const std::string& full = path.native();
+  const std::size_t slash = full.rfind('/');
+  thread_local std::string folder, tmp;
+  folder.assign(slash == std::string::npos ? "." : slash == 0 ? "/" : std::string_view(full).substr(0, slash));
+  const char* name = full.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+  tmp.assign(name).append(".tmp");
+  const auto tmpPath = [&] { return full + ".tmp"; };
+  bool canSync = true;
+  const int dir = openFolder(folder, canSync);
+  if (dir < 0) return errnoText("cannot create " + tmpPath());
+  const int fd = createTemporary(dir, tmp.c_str());
+  if (fd < 0) {
+    const std::string reason = errnoText("cannot create " + tmpPath());
     ::close(dir);
+    return reason;
   }
+  std::string reason;
+  if (!writeAll(fd, contents) || ::fsync(fd) != 0) {
+    reason = errnoText("cannot write " + tmpPath());
+    ::close(fd);
+  } else if (::close(fd) != 0) {
+    reason = errnoText("cannot close " + tmpPath());
+  } else if (::renameat(dir, tmp.c_str(), dir, name) != 0) {
+    reason = errnoText("cannot replace " + full);
+  }
+  if (!reason.empty()) ::unlinkat(dir, tmp.c_str(), 0);
+  if (reason.empty() && canSync) ::fsync(dir);
+  ::close(dir);
+  if (!reason.empty()) return reason;
   Application::services().dataFileWritten(path);
   return {};
 }

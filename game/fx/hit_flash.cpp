@@ -5,7 +5,7 @@
 #include "game/combat/hit_target.h"
 
 void HitFlash::awake() {
-  under_.resize(renderers.size());
+  if (renderers.size() > kHeldInPlace) underBeyond_.resize(renderers.size() - kHeldInPlace);
   if (hitTarget) onHit_ = hitTarget->onHit.subscribe([this] { Flash(); });
   setEnabled(false);
 }
@@ -21,7 +21,7 @@ void HitFlash::Flash() {
   if (!flashing_)
     for (std::size_t i = 0; i < renderers.size(); ++i)
       if (engine::MeshRenderer* r = renderers[i].get()) {
-        under_[i] = r->sharedMaterial();
+        Under(i) = r->sharedMaterial();
         r->setSharedMaterial(flashMat.get());
       }
   flashing_ = true;
@@ -33,12 +33,16 @@ void HitFlash::update() {
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     engine::MeshRenderer* r = renderers[i].get();
     if (!r || r->sharedMaterial() == flashMat.get()) continue;
-    under_[i] = r->sharedMaterial();  // changed during the flash: that is what comes back
+    Under(i) = r->sharedMaterial();  // changed during the flash: that is what comes back
     r->setSharedMaterial(flashMat.get());
   }
   if (engine::Time::time() < endTime_) return;
   Restore();
   setEnabled(false);
+}
+
+engine::Ref<engine::Material>& HitFlash::Under(std::size_t renderer) {
+  return renderer < kHeldInPlace ? under_[renderer] : underBeyond_[renderer - kHeldInPlace];
 }
 
 void HitFlash::onDisable() { Restore(); }
@@ -48,8 +52,8 @@ void HitFlash::Restore() {
   flashing_ = false;
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     engine::MeshRenderer* r = renderers[i].get();
-    if (r && r->sharedMaterial() == flashMat.get()) r->setSharedMaterial(under_[i].get());
-    under_[i] = nullptr;
+    if (r && r->sharedMaterial() == flashMat.get()) r->setSharedMaterial(Under(i).get());
+    Under(i) = nullptr;
   }
 }
 

@@ -5,6 +5,8 @@
 // material) is what comes back at the end. Enabled only while a flash runs, so idle
 // targets cost nothing per frame.
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,8 +35,13 @@ class HitFlash : public engine::Component {
 
  private:
   void Restore();
+  engine::Ref<engine::Material>& Under(std::size_t renderer);
 
-  std::vector<engine::Ref<engine::Material>> under_;  // per renderer, what the flash covers
+  // Per renderer, what the flash covers. Targets have a renderer or two: those are held in
+  // place, so a spare waking for the first time sizes no list.
+  static constexpr std::size_t kHeldInPlace = 4;
+  std::array<engine::Ref<engine::Material>, kHeldInPlace> under_;
+  std::vector<engine::Ref<engine::Material>> underBeyond_;
   float endTime_ = 0;
   bool flashing_ = false;
   engine::Subscription onHit_ = 0;

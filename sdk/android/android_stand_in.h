@@ -31,9 +31,12 @@ class AndroidStandIn final : public AndroidBridge {
  public:
   AndroidStandInSettings settings;
 
-  // The most recent calls, oldest first: a long run keeps only the last kMaxKeptCalls.
+  AndroidStandIn();
+
+  // The most recent calls, oldest first: a long run keeps only the last kMaxKeptCalls. The
+  // list is built when asked for and stays as it is until the next call to calls().
   static constexpr std::size_t kMaxKeptCalls = 4096;
-  const std::vector<std::string>& calls() const { return calls_; }
+  const std::vector<std::string>& calls() const;
   // Clears the record and puts the settings back to the given ones.
   void reset(AndroidStandInSettings newSettings = {});
 
@@ -58,9 +61,17 @@ class AndroidStandIn final : public AndroidBridge {
   AndroidObjectRef makeObject(std::string name);
   AndroidObjectRef makeEffect(int amplitude, std::int64_t milliseconds);
   void requireEffectClass();
-  void record(std::string call);
+  template <typename... Parts>
+  void record(const Parts&... parts);
+  void dropOlderHalfAtBound();
 
-  std::vector<std::string> calls_;
+  // The calls' texts back to back in one buffer, ends_[i] closing call i: recording in play
+  // reuses the same memory instead of making a string per call.
+  std::string log_;
+  std::vector<std::uint32_t> ends_;
+  mutable std::vector<std::string> listed_;
+  // Effects are handed out again once nobody else holds them.
+  std::vector<std::shared_ptr<AndroidObject>> effects_;
   int effectCount_ = 0;
 };
 

@@ -4,15 +4,18 @@
 
 #include <string>
 
-#include "engine/system/application.h"
 #include "engine/core/asset.h"
+#include "engine/system/application.h"
 #include "toolkit/inventory/serializable_dictionary.h"
 
 namespace VORN::OndraToolkit::Localization {
 
 class LocaleDef : public engine::Asset {
  public:
-  class KeysDic : public SerializableDictionary<std::string, std::string> {};
+  class KeysDic : public SerializableDictionary<std::string, std::string> {
+   public:
+    using SerializableDictionary::Find;  // the stored text, read without a copy
+  };
 
   engine::SystemLanguage language = engine::SystemLanguage::Unknown;
   std::string languageCode;

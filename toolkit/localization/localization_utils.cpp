@@ -7,9 +7,12 @@ namespace VORN::OndraToolkit::Localization {
 std::string LocalizationUtils::Localize(const LocaleDef* locale, const std::string& key) {
   if (key.empty()) return empty;
   if (!locale) return noLocale;
-  std::string text;
-  if (locale->keys.TryGetValue(key, text)) return text;
+  if (const std::string* text = Find(locale, key)) return *text;
   return "#" + key + "#";
+}
+
+const std::string* LocalizationUtils::Find(const LocaleDef* locale, const std::string& key) {
+  return locale ? locale->keys.Find(key) : nullptr;
 }
 
 }  // namespace VORN::OndraToolkit::Localization

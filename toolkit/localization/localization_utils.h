@@ -14,6 +14,8 @@ class LocalizationUtils {
   static inline const std::string empty = "";
 
   static std::string Localize(const LocaleDef* locale, const std::string& key);
+  // The locale's own text for the key, without copying it; nullptr when there is none.
+  static const std::string* Find(const LocaleDef* locale, const std::string& key);
 };
 
 }  // namespace VORN::OndraToolkit::Localization

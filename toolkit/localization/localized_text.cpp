@@ -31,7 +31,10 @@ void LocalizedText::ChangeKey(const std::string& newKey) {
 void LocalizedText::ApplyLocalization() {
   if (key.empty()) return SetLabel(LocalizationUtils::empty);
   auto manager = LocalizationManager::Instance();
-  SetLabel(LocalizationUtils::Localize(manager ? manager->CurrentLocale() : nullptr, key));
+  const LocaleDef* locale = manager ? manager->CurrentLocale() : nullptr;
+  // The found text goes to the label as it is stored; only a missing key builds a marker.
+  if (const std::string* text = LocalizationUtils::Find(locale, key)) return SetLabel(*text);
+  SetLabel(LocalizationUtils::Localize(locale, key));
 }
 
 void LocalizedText::SetLabel(const std::string& value) {

@@ -83,6 +83,25 @@ TEST(FileIoTest, AnExistingTemporaryIsNeverFollowedNorTruncated) {
   }
 }
 
+TEST(FileIoTest, ACrashSafeWriteMakesItsFolderAndNamesWhatFailed) {
+  testing_support::TempDir dir;
+  const fs::path nested = dir.path() / "a" / "b" / "save.json";
+  EXPECT_EQ(engine::writeFileAtomic(nested, "new"), "");
+  EXPECT_EQ(engine::readFile(nested), "new");
+  EXPECT_EQ(engine::writeFileAtomic(nested, "newer"), "");
+  EXPECT_EQ(engine::readFile(nested), "newer");
+
+  dir.write("file", "x");
+  const fs::path underAFile = dir.path() / "file" / "save.json";
+  EXPECT_EQ(engine::writeFileAtomic(underAFile, "new"),
+            "cannot create " + underAFile.string() + ".tmp: Not a directory");
+  dir.write("folder/inside", "x");
+  const fs::path aFolder = dir.path() / "folder";
+  EXPECT_TRUE(engine::writeFileAtomic(aFolder, "new").starts_with("cannot replace " + aFolder.string() + ": "));
+  EXPECT_FALSE(fs::exists(dir.path() / "folder.tmp")) << "a failed write leaves no temporary";
+  EXPECT_EQ(engine::readFile(dir.path() / "folder" / "inside"), "x");
+}
+
 TEST(FileIoTest, PruningRemovesOnlyTheOldestRegularCopiesNamedAsKeptAside) {
   testing_support::TempDir dir;
   const fs::path save = dir.path() / "save.json";

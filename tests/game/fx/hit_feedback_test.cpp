@@ -73,6 +73,29 @@ TEST_F(HitFlashTest, HidingTheTargetEndsTheFlash) {
   EXPECT_EQ(renderer->sharedMaterial(), &white) << "and a later hit flashes again";
 }
 
+TEST_F(HitFlashTest, ManyRenderersEachGetTheirOwnMaterialBack) {
+  engine::GameObject* object = create("Big");
+  object->setActive(false);
+  HitTarget* big = object->addComponent<HitTarget>();
+  big->initHP = 3;
+  std::vector<engine::Material> materials(6);
+  std::vector<engine::MeshRenderer*> parts;
+  HitFlash* bigFlash = object->addComponent<HitFlash>();
+  for (engine::Material& material : materials) {
+    parts.push_back(create("Part", &object->transform())->addComponent<engine::MeshRenderer>());
+    parts.back()->setSharedMaterial(&material);
+    bigFlash->renderers.push_back(parts.back());
+  }
+  bigFlash->hitTarget = big;
+  bigFlash->flashMat = &white;
+  object->setActive(true);
+  step();
+  big->OnHit(1);
+  for (engine::MeshRenderer* part : parts) EXPECT_EQ(part->sharedMaterial(), &white);
+  step(6, 0.015);
+  for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->sharedMaterial(), &materials[i]) << i;
+}
+
 class KillFeedbackTest : public testing_support::SceneTest {
  protected:
   KillFeedbackTest() {

@@ -36,6 +36,22 @@ TEST_F(AndroidStandInTest, ALongRunKeepsOnlyItsRecentCalls) {
             "vibrator.vibrate(" + std::to_string(3 * engine::AndroidStandIn::kMaxKeptCalls) + ")");
 }
 
+// Effects are handed out again once released: one still held keeps what it plays.
+TEST_F(AndroidStandInTest, AnEffectStillHeldKeepsItsNameAndTiming) {
+  auto vibrator = standIn.getSystemService(standIn.currentActivity(), "vibrator");
+  auto held = standIn.vibrationEffectCreateOneShot(30, 40);
+  for (int i = 0; i < 20; ++i) standIn.vibratorVibrate(vibrator, standIn.vibrationEffectCreateOneShot(10 + i, 5));
+  standIn.vibratorVibrate(vibrator, held);
+  EXPECT_EQ(standIn.calls().back(), "vibrator.vibrate(effect#1)");
+  EXPECT_EQ(standIn.calls()[standIn.calls().size() - 2], "vibrator.vibrate(effect#21)");
+  std::vector<engine::AndroidObjectRef> many;
+  for (int i = 0; i < 12; ++i) many.push_back(standIn.vibrationEffectCreateOneShot(10, 5));
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    standIn.vibratorVibrate(vibrator, many[i]);
+    EXPECT_EQ(standIn.calls().back(), "vibrator.vibrate(effect#" + std::to_string(22 + i) + ")");
+  }
+}
+
 TEST_F(AndroidStandInTest, FailsWhereAndroidWould) {
   auto vibrator = standIn.getSystemService(standIn.currentActivity(), "vibrator");
   auto resolver = standIn.getContentResolver(standIn.currentActivity());
