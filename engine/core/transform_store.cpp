@@ -89,6 +89,7 @@ int TransformStore::allocate(Transform* owner) {
     world_.emplace_back();
     worldRotation_.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
     owners_.push_back(nullptr);
+    stamps_.push_back(0);
     if (changes_.size() < owners_.size()) changes_.resize(changes_.size() + 8, 0);
   } else {
     slot = free_.back();
@@ -100,6 +101,7 @@ int TransformStore::allocate(Transform* owner) {
     flags_[at(slot)] = static_cast<std::uint8_t>(kFreshFlags | (flags_[at(slot)] & kListed));
   }
   owners_[at(slot)] = owner;
+  restamp(slot);
   changes_[at(slot)] = kAllChannels;
   std::uint8_t& flags = flags_[at(slot)];
   if (!(flags & kListed)) {
@@ -117,11 +119,13 @@ void TransformStore::release(int slot) {
     Links& child = links_[at(c)];
     const int next = child.nextSibling;
     child.parent = child.nextSibling = child.previousSibling = -1;
+    restamp(c);
     c = next;
   }
   links_[at(slot)].firstChild = -1;
   flags_[at(slot)] = static_cast<std::uint8_t>((flags_[at(slot)] & kListed) | kFree);
   owners_[at(slot)] = nullptr;
+  restamp(slot);
   changes_[at(slot)] = kAllChannels;  // consumers still holding it look again
   free_.push_back(slot);
   if (--live_ == 0 && orphaned_) delete this;
@@ -136,6 +140,7 @@ void TransformStore::unlink(int slot) {
     links_[at(n.parent)].firstChild = n.nextSibling;
   if (n.nextSibling >= 0) links_[at(n.nextSibling)].previousSibling = n.previousSibling;
   n.parent = n.nextSibling = n.previousSibling = -1;
+  restamp(slot);
 }
 
 void TransformStore::setParent(int slot, int parent) {
@@ -145,6 +150,7 @@ void TransformStore::setParent(int slot, int parent) {
   Links& n = links_[at(slot)];
   Links& p = links_[at(parent)];
   n.parent = parent;
+  restamp(slot);
   n.nextSibling = p.firstChild;
   if (p.firstChild >= 0) links_[at(p.firstChild)].previousSibling = slot;
   p.firstChild = slot;

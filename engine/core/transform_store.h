@@ -96,6 +96,11 @@ class TransformStore {
   // The transform at the slot (nullptr for a free slot).
   Transform* ownerOf(int slot) const { return owners_[at(slot)]; }
   bool dirty(int slot) const { return flags_[at(slot)] & kDirty; }
+  // A value that changes whenever the slot gets an owner or loses it, gets or loses a
+  // parent, or its local scale is written; never 0. A consumer keeping what it derived
+  // from those (whose transform it is, that it is a root, its scale) checks it with one
+  // compare.
+  std::uint32_t stamp(int slot) const { return stamps_[at(slot)]; }
 
   // Exact world values (resolved on demand).
   const Affine& worldMatrix(int slot) {
@@ -216,7 +221,14 @@ class TransformStore {
   static std::size_t at(int slot) { return static_cast<std::size_t>(slot); }
   glm::vec3& positionForWrite(int slot) { return position_[at(slot)]; }
   glm::quat& rotationForWrite(int slot) { return rotation_[at(slot)]; }
-  glm::vec3& scaleForWrite(int slot) { return scale_[at(slot)]; }
+  glm::vec3& scaleForWrite(int slot) {
+    restamp(slot);
+    return scale_[at(slot)];
+  }
+  void restamp(int slot) {
+    if (++lastStamp_ == 0) ++lastStamp_;
+    stamps_[at(slot)] = lastStamp_;
+  }
   // The slot's own pose changed: its world values and those of its subtree are stale.
   void poseChanged(int slot) { Writer(*this, 0).changed(slot); }
   // Marks a clean slot and its clean descendants dirty.
@@ -241,6 +253,8 @@ class TransformStore {
   std::vector<glm::quat> worldRotation_;  // built when asked for
   std::vector<Transform*> owners_;
   std::vector<std::uint8_t> changes_;  // padded to whole words
+  std::vector<std::uint32_t> stamps_;
+  std::uint32_t lastStamp_ = 0;
   std::vector<int> free_;
   std::vector<int> listed_;
   int live_ = 0;

@@ -75,6 +75,7 @@ void PhysicsWorld::readFields(int slot) {
   b.centred = f.center == glm::vec3(0.0f);
   b.radius = c->kind_ == ShapeKind::Sphere ? static_cast<const SphereCollider*>(c)->radius() : 0.0f;
   b.kind = c->kind_;
+  b.stamp = 0;  // the next sync takes the general path
 }
 
 void PhysicsWorld::edited(int slot) {
@@ -89,6 +90,7 @@ void PhysicsWorld::link(int slot) {
   Body& b = bodies_[static_cast<std::size_t>(slot)];
   const Transform& pose = colliders_[static_cast<std::size_t>(slot)]->pose();
   poses_[static_cast<std::size_t>(slot)] = &pose;
+  b.stamp = 0;
   if (&pose.store() != &store_) {
     b.storeSlot = -1;
     foreign_.push_back(slot);
@@ -137,14 +139,20 @@ void PhysicsWorld::placeSphere(int slot, const SphereShape& sphere) {
 // Other kinds, and spheres under a parent or in another store.
 void PhysicsWorld::refreshShape(int slot) {
   const Collider* c = colliders_[static_cast<std::size_t>(slot)];
-  const Body& b = bodies_[static_cast<std::size_t>(slot)];
+  Body& b = bodies_[static_cast<std::size_t>(slot)];
+  b.stamp = 0;
   if (b.kind == ShapeKind::Sphere) {
     SphereShape sphere;
-    if (b.storeSlot >= 0)
+    if (b.storeSlot >= 0) {
       SphereCollider::worldSphereAt(store_, b.storeSlot, fields_[static_cast<std::size_t>(slot)].center, b.radius,
                                     sphere);
-    else
+      // A root sphere on its own transform's slot: until the slot's stamp changes, a move
+      // changes its centre only.
+      if (store_.parentOf(b.storeSlot) < 0 && store_.ownerOf(b.storeSlot) == poses_[static_cast<std::size_t>(slot)])
+        b.stamp = store_.stamp(b.storeSlot);
+    } else {
       static_cast<const SphereCollider*>(c)->worldSphere(sphere);
+    }
     return placeSphere(slot, sphere);
   }
   Shape& shape = shapes_[static_cast<std::size_t>(slot)];
@@ -152,22 +160,21 @@ void PhysicsWorld::refreshShape(int slot) {
   grid_.place(slot, engine::boundsOf(shape));
 }
 
-// The common case inline: a sphere on a root object of the scene's store, from the tables
-// alone. False for the others, which refreshShape() takes.
+// The common case inline: a sphere on a root object of the scene's store whose slot kept
+// its stamp since refreshShape() last placed it (same transform, still a root, same scale,
+// so the same radius), from its position (and, off centre, its rotation and scale) alone.
+// False for the others, which refreshShape() takes.
 inline bool PhysicsWorld::moveRootSphere(Moved m, UniformGrid::Mover& mover) {
-  if (m.storeSlot < 0) return false;
-  const int slot = m.slot;
-  const Body& b = bodies_[static_cast<std::size_t>(slot)];
-  if (store_.parentOf(m.storeSlot) >= 0 || b.kind != ShapeKind::Sphere) return false;
-  const TransformStore::Local& l = store_.local(m.storeSlot);
-  if (SphereCollider::rootRadius(l, b.radius) != b.worldRadius) return false;
-  mover.moveCenter(
-      slot, b.centred ? l.position : SphereCollider::rootCenter(l, fields_[static_cast<std::size_t>(slot)].center));
+  const Body& b = bodies_[static_cast<std::size_t>(m.slot)];
+  if (store_.stamp(m.storeSlot) != b.stamp) return false;
+  mover.moveCenter(m.slot, b.centred ? store_.localPosition(m.storeSlot)
+                                     : SphereCollider::rootCenter(store_.local(m.storeSlot),
+                                                                  fields_[static_cast<std::size_t>(m.slot)].center));
   return true;
 }
 
 inline void PhysicsWorld::refresh(Moved m, UniformGrid::Mover& mover) {
-  if (!moveRootSphere(m, mover)) refreshShape(m.slot);
+  if (m.storeSlot < 0 || !moveRootSphere(m, mover)) refreshShape(m.slot);
 }
 
 void PhysicsWorld::relink(int slot) {
@@ -187,16 +194,15 @@ void PhysicsWorld::syncTransforms() {
     if (static_cast<std::size_t>(at) >= firstOnSlot_.size()) return;
     int slot = firstOnSlot_[static_cast<std::size_t>(at)];
     if (slot < 0) return;
-    const Transform* owner = store_.ownerOf(at);
     do {
-      const Moved m{slot, poses_[static_cast<std::size_t>(slot)] == owner ? at : kRelink};
+      const Moved m{slot, at};
       if (!moveRootSphere(m, mover)) *rest++ = m;
       slot = bodies_[static_cast<std::size_t>(slot)].nextOnSlot;
     } while (slot >= 0);
   });
   for (const Moved* m = listed; m != rest; ++m) {
     // A transform that moved to another slot or store is found again first.
-    if (m->storeSlot == kRelink) {
+    if (poses_[static_cast<std::size_t>(m->slot)] != store_.ownerOf(m->storeSlot)) {
       relink(m->slot);
       if (bodies_[static_cast<std::size_t>(m->slot)].storeSlot < 0) continue;  // the foreign pass takes it
     }

@@ -12,10 +12,10 @@
 // those colliders are recomputed, from dense tables by slot: what the sync reads (centre,
 // sphere radius, layer, store slot), what queries read (world sphere, layer), and the cold
 // rest. A sphere on a root object takes the fast path, from the tables and its store slot
-// alone. A collider whose transform is in another store (its object moved under another
-// scene's) is refreshed at every sync.
-// Queries see the shapes as of the last sync; a collider that joined since is seen as it is
-// at the query. The static facade (physics.h) adds automatic synchronisation on top.
+// alone, while the slot keeps the stamp it had when the sphere was last placed in full (the
+// store changes it with the slot's owner, parent or scale). A collider whose transform is in another store (its object
+// moved under another scene's) is refreshed at every sync. Queries see the shapes as of the last sync; a collider that
+// joined since is seen as it is at the query. The static facade (physics.h) adds automatic synchronisation on top.
 //
 // Results come in no particular order; a full buffer drops further results. Nothing here
 // allocates in steady state.
@@ -80,6 +80,7 @@ class PhysicsWorld {
     float worldRadius = 0.0f;  // a sphere's, as its box in the grid has it
     int storeSlot = -1;        // its transform's slot in store_, or -1 for another store
     int nextOnSlot = -1;       // the next collider on the same store slot
+    std::uint32_t stamp = 0;   // the store slot's stamp while the fast path holds, else 0
     ShapeKind kind = ShapeKind::Sphere;
     bool centred = true;  // centre at the origin of the object
     bool edited = false;  // listed in edited_
@@ -102,13 +103,11 @@ class PhysicsWorld {
   // Reads the colliders that joined since the last sync as they are now.
   void refreshJoined();
   void syncSlot(int slot);
-  // A collider to refresh and its transform's slot in store_ (-1: another store; kRelink:
-  // its transform left the slot it is linked on).
+  // A collider to refresh and the slot in store_ it is linked on (-1: another store).
   struct Moved {
     int slot;
     int storeSlot;
   };
-  static constexpr int kRelink = -2;
   // Recomputes the slot's world shape and moves it in the grid.
   void refresh(Moved moved, UniformGrid::Mover& mover);
   bool moveRootSphere(Moved moved, UniformGrid::Mover& mover);

@@ -130,6 +130,39 @@ TEST(TransformStoreTest, AQuietWriteLeavesOnlyTheWritersBitAsItWas) {
   EXPECT_TRUE(store.changed(element.storeSlot(), motion)) << "a write of other code, while the slot is dirty";
 }
 
+// A slot's stamp changes with its owner, its parent and its scale, and with nothing else.
+TEST(TransformStoreTest, AStampChangesWithTheSlotsOwnerParentAndScaleOnly) {
+  engine::Scene scene;
+  engine::TransformStore& store = scene.transforms();
+  engine::Transform& parent = scene.createObject("Parent")->transform();
+  engine::GameObject* object = scene.createObject("Object");
+  engine::Transform& t = object->transform();
+  const int slot = t.storeSlot();
+  std::uint32_t last = store.stamp(slot);
+  const auto changedNow = [&] {
+    const std::uint32_t now = store.stamp(slot);
+    const bool changed = now != last;
+    last = now;
+    return changed;
+  };
+  EXPECT_NE(last, 0u);
+  t.setLocalPositionAndRotation({1, 2, 3}, engine::eulerToQuat({0, 90, 0}));
+  store.writeLocalPose(slot, {4, 5, 6}, engine::eulerToQuat({0, 45, 0}), engine::TransformStore::kMotionChannel);
+  parent.setLocalScale(glm::vec3(2.0f));
+  EXPECT_FALSE(changedNow()) << "pose writes, and another slot's scale";
+  t.setLocalScale(glm::vec3(3.0f));
+  EXPECT_TRUE(changedNow()) << "scale";
+  t.setParent(&parent);
+  EXPECT_TRUE(changedNow()) << "a parent";
+  t.setParent(nullptr);
+  EXPECT_TRUE(changedNow()) << "no parent";
+  scene.destroyImmediate(object);
+  scene.step(0.0);  // frees the destroyed object
+  EXPECT_TRUE(changedNow()) << "released";
+  EXPECT_EQ(scene.createObject("Next")->transform().storeSlot(), slot);
+  EXPECT_TRUE(changedNow()) << "a new owner";
+}
+
 // Listed children before their parents still come out right: a flush resolves parents first.
 TEST(TransformStoreTest, AFlushComputesParentsBeforeChildrenWhateverTheWriteOrder) {
   engine::Scene scene;

@@ -193,6 +193,33 @@ TEST_F(PhysicsWorldTest, ASphereOnARootObjectFollowsItsOwnScaleCentreAndRotation
   EXPECT_EQ(overlaps({5, 0, 2.5f}), 0) << "scaled back";
 }
 
+// A root sphere moved on the fast path and then given a parent is placed under it from then
+// on, not from its local pose; taken off the parent, it is a root again.
+TEST_F(PhysicsWorldTest, ARootSphereGivenAParentFollowsTheParent) {
+  auto* sphere = sphereAt({5, 0, 0});
+  engine::GameObject* anchor = create("anchor");
+  anchor->transform().setPosition({0, 10, 0});
+  anchor->transform().setLocalScale(vec3(2.0f));
+  Physics::syncTransforms();
+  sphere->transform().setPosition({6, 0, 0});
+  Physics::syncTransforms();
+  ASSERT_EQ(overlaps({6, 0, 0}), 1);
+
+  sphere->transform().setParent(&anchor->transform(), false);
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({6, 0, 0}), 0) << "not at its local pose";
+  EXPECT_EQ(overlaps({12, 10.95f, 0}), 1) << "centre and radius under the scaled parent";
+  anchor->transform().setPosition({0, 20, 0});
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({12, 20, 0}), 1) << "the parent moved";
+  sphere->transform().setParent(nullptr, false);
+  Physics::syncTransforms();
+  sphere->transform().setPosition({3, 0, 0});
+  Physics::syncTransforms();
+  EXPECT_EQ(overlaps({3, 0, 0.45f}), 1) << "a root again, radius 0.5";
+  EXPECT_EQ(overlaps({3, 0, 0.7f}), 0);
+}
+
 // Colliders sharing an object all follow it, whichever of them leaves or comes back; a box
 // whose size is set is rebuilt at the next sync without its object moving.
 TEST_F(PhysicsWorldTest, CollidersSharingAnObjectAllFollowItAndFieldsSetAloneReachTheSync) {
