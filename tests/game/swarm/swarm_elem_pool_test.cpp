@@ -63,6 +63,24 @@ TEST_F(SwarmElemPoolTest, AReusedElementIsANewOneAndHandlesToTheOldOneReadDead) 
   EXPECT_EQ(materialOf(*elem), &deathMat);
 }
 
+TEST_F(SwarmElemPoolTest, AReusedElementFlashesWhenHitAsANewOneDoes) {
+  def.swarmDef.elemPrefab = makeElemTemplate(true);
+  SwarmElem* elem = spawnOne({0, 0, 0});
+  elem->hitTarget->ResetHP(3);
+  elem->hitTarget->OnHit(1);
+  ASSERT_EQ(materialOf(*elem), &flashMat) << "a fresh copy flashes";
+  killAndSweep(elem);
+  ASSERT_EQ(pool().KeptCount(), 1);
+
+  ASSERT_EQ(spawnOne({2, 0, 0}), elem) << "the same memory, reused";
+  EXPECT_EQ(materialOf(*elem), &aliveMat) << "no flash carried over from the old life";
+  elem->hitTarget->ResetHP(3);
+  elem->hitTarget->OnHit(1);
+  EXPECT_EQ(materialOf(*elem), &flashMat) << "the reused element's flash still hears its hits";
+  for (int i = 0; i < 30; ++i) tick();
+  EXPECT_EQ(materialOf(*elem), &aliveMat) << "and the flash ends";
+}
+
 TEST_F(SwarmElemPoolTest, AReusedElementMovesAndFallsAsANewOne) {
   // Two runs from the same seed: one with new copies only, one with a reused element.
   const auto trajectory = [&](SwarmElem* elem) {

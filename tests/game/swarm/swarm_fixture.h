@@ -13,6 +13,7 @@
 #include "game/combat/hit_target.h"
 #include "game/combat/player.h"
 #include "game/core/core_behaviour.h"
+#include "game/fx/hit_flash.h"
 #include "game/swarm/swarm_elem.h"
 #include "game/swarm/swarm_group.h"
 #include "game/swarm/swarm_manager.h"
@@ -61,7 +62,8 @@ class SwarmFixture : public testing_support::SceneTest {
     return result;
   }
 
-  SwarmElem* makeElemTemplate() {
+  // withFlash: the element flashes flashMat when hit, as the content's elements do.
+  SwarmElem* makeElemTemplate(bool withFlash = false) {
     engine::GameObject* holder = create("Building");
     holder->setActive(false);
     engine::GameObject* object = create("Elem", &holder->transform());
@@ -73,6 +75,12 @@ class SwarmFixture : public testing_support::SceneTest {
     elem->renderers.push_back(renderer);
     elem->aliveMat = &aliveMat;
     elem->deathMat = &deathMat;
+    if (withFlash) {
+      auto* flash = object->addComponent<HitFlash>();
+      flash->hitTarget = hit;
+      flash->renderers.push_back(renderer);
+      flash->flashMat = &flashMat;
+    }
     SwarmElem* result = toTemplate(elem);
     scene->destroyImmediate(holder);
     return result;
@@ -105,6 +113,7 @@ class SwarmFixture : public testing_support::SceneTest {
   CoreDef def;
   engine::Material aliveMat;
   engine::Material deathMat;
+  engine::Material flashMat;
   engine::GameObject* core = nullptr;
   SwarmManager* manager = nullptr;
   engine::GameObject* section = nullptr;
