@@ -18,6 +18,14 @@ class SwarmElemPoolTest : public SwarmFixture {
     tick();  // the sweep's frame ends
   }
   SwarmElemPool& pool() { return scene->subsystem<SwarmElemPool>(); }
+  // Where the element is over 20 frames alive, then 20 frames falling after its death.
+  std::vector<glm::vec3> trajectory(SwarmElem* elem) {
+    std::vector<glm::vec3> at;
+    for (int i = 0; i < 20; ++i) tick(), at.push_back(elem->transform().position());
+    elem->hitTarget->KillNow();
+    for (int i = 0; i < 20; ++i) tick(), at.push_back(elem->transform().position());
+    return at;
+  }
 };
 
 class ExtraPart : public engine::Component {};
@@ -83,13 +91,6 @@ TEST_F(SwarmElemPoolTest, AReusedElementFlashesWhenHitAsANewOneDoes) {
 
 TEST_F(SwarmElemPoolTest, AReusedElementMovesAndFallsAsANewOne) {
   // Two runs from the same seed: one with new copies only, one with a reused element.
-  const auto trajectory = [&](SwarmElem* elem) {
-    std::vector<glm::vec3> at;
-    for (int i = 0; i < 20; ++i) tick(), at.push_back(elem->transform().position());
-    elem->hitTarget->KillNow();
-    for (int i = 0; i < 20; ++i) tick(), at.push_back(elem->transform().position());
-    return at;
-  };
   engine::Random::seed(11);
   SwarmElem* fresh = spawnOne({1, 2, 3});
   fresh->SetCurrentSpeed({0, 1, 0});
@@ -106,13 +107,6 @@ TEST_F(SwarmElemPoolTest, AReusedElementMovesAndFallsAsANewOne) {
 }
 
 TEST_F(SwarmElemPoolTest, AnElementMadeAheadMovesAndFallsAsANewOne) {
-  const auto trajectory = [&](SwarmElem* elem) {
-    std::vector<glm::vec3> at;
-    for (int i = 0; i < 20; ++i) tick(), at.push_back(elem->transform().position());
-    elem->hitTarget->KillNow();
-    for (int i = 0; i < 20; ++i) tick(), at.push_back(elem->transform().position());
-    return at;
-  };
   engine::Random::seed(11);
   SwarmElem* fresh = spawnOne({1, 2, 3});
   fresh->SetCurrentSpeed({0, 1, 0});
